@@ -1,0 +1,30 @@
+# lumbra_library(<name> [USES <our libraries>] [PUBLIC <packages>] [PRIVATE <packages>])
+#
+# Makes the folder src/<name> a shared library, so that the game's modules call the very code that the player runs.
+# Its headers are reached as "<name>/..." through a folder that holds nothing else. A library therefore sees only the
+# headers of those it USES, and it can use only those declared before it.
+function(lumbra_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "USES;PUBLIC;PRIVATE")
+    foreach(used IN LISTS ARG_USES)
+        if(NOT TARGET ${used})
+            message(FATAL_ERROR "${name} uses ${used}, which is not above it in src/CMakeLists.txt")
+        endif()
+    endforeach()
+
+    set(folder ${PROJECT_SOURCE_DIR}/src/${name})
+    set(headers ${PROJECT_BINARY_DIR}/include/${name})
+    file(MAKE_DIRECTORY ${headers})
+    file(CREATE_LINK ${folder} ${headers}/${name} SYMBOLIC)
+
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    if(sources)
+        add_library(${name} SHARED ${sources})
+        set_target_properties(${name} PROPERTIES OUTPUT_NAME lumbra_${name})
+        target_include_directories(${name} PUBLIC ${headers})
+        target_link_libraries(${name} PUBLIC ${ARG_USES} ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${headers})
+        target_link_libraries(${name} INTERFACE ${ARG_USES} ${ARG_PUBLIC})
+    endif()
+endfunction()

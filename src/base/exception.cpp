@@ -1,0 +1,45 @@
+#include "base/exception.h"
+
+#include <typeinfo>
+
+#include <boost/core/demangle.hpp>
+#include <boost/stacktrace.hpp>
+
+namespace base {
+
+CallStack CallStack::Capture(int skip) {
+    constexpr size_t kMaxDepth = 32;
+    CallStack stack;
+    for (const auto& frame : boost::stacktrace::stacktrace(skip + 1, kMaxDepth)) {
+        stack._frames.push_back(frame.address());
+    }
+    return stack;
+}
+
+std::string CallStack::Text() const {
+    std::string text;
+    for (const void* address : _frames) {
+        const boost::stacktrace::frame frame(address);
+        text += frame.name() + " (at " + frame.source_file() + ":" + std::to_string(frame.source_line()) + ")\n";
+    }
+    return text;
+}
+
+Exception::Exception(const std::string& message) : std::runtime_error(message), _stack(CallStack::Capture(1)) {}
+
+std::string TypeNameOf(const std::exception& error) {
+    const std::string name = boost::core::demangle(typeid(error).name());
+    return name.substr(name.rfind(':') + 1);
+}
+
+std::string StackTextOf(const std::exception& error) {
+    const auto* ours = dynamic_cast<const Exception*>(&error);
+    return ours ? ours->StackText() : "";
+}
+
+std::string Describe(const std::exception& error) {
+    const std::string stack = StackTextOf(error);
+    return TypeNameOf(error) + ": " + error.what() + (stack.empty() ? "" : "\n" + stack);
+}
+
+}  // namespace base
