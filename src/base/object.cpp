@@ -1,0 +1,18 @@
+#include "base/object.h"
+
+#include <typeinfo>
+
+#include <boost/core/demangle.hpp>
+
+namespace base {
+
+Object::Object() : _lifetime(std::make_shared<Lifetime>(this)) {}
+
+Object::~Object() {
+    MarkDestroyed();
+    _lifetime->_object.store(nullptr, std::memory_order_release);
+}
+
+std::string Object::ToString() const { return boost::core::demangle(typeid(*this).name()); }
+
+}  // namespace base
