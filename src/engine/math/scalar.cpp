@@ -1,0 +1,21 @@
+#include "engine/math/scalar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+int RoundToInt(double value) { return TruncateToInt(std::nearbyint(value)); }
+int FloorToInt(double value) { return TruncateToInt(std::floor(value)); }
+int CeilToInt(double value) { return TruncateToInt(std::ceil(value)); }
+
+float Repeat(float value, float length) { return Clamp(value - std::floor(value / length) * length, 0.0f, length); }
+
+float DeltaAngle(float from, float to) {
+    const float delta = Repeat(to - from, 360);
+    return delta > 180 ? delta - 360 : delta;
+}
+
+bool Approximately(float a, float b) { return std::abs(a - b) <= 1e-6f * std::max(std::abs(a), std::abs(b)); }
+
+}  // namespace engine
