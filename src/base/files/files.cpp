@@ -1,0 +1,182 @@
+#include "base/files/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/exception.h"
+#include "base/files/fault_seam.h"
+#include "base/files/paths.h"
+#include "base/scope_guard.h"
+#include "base/text/unicode.h"
+
+namespace base {
+namespace {
+
+namespace fs = std::filesystem;
+using detail::Attempt;
+using detail::CheckIo;
+
+std::optional<struct stat> StatusOf(const std::string& path) {
+    struct stat status{};
+    return stat(path.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+}
+
+void WriteInPlace(const std::string& path, std::string_view bytes, FileWriter::Mode mode) {
+    FileWriter writer(path, mode);
+    writer.Write(bytes);
+    writer.Close();
+}
+
+int Unlink(const std::string& path) {
+    const int error = Attempt(FileOperation::Delete, path, [&] { return unlink(path.c_str()); });
+    return error == ENOENT || error == ENOTDIR ? 0 : error;
+}
+
+bool IsLink(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_symlink(path, ignored);
+}
+
+std::vector<std::string> List(const std::string& folder, Depth depth, bool folders) {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error); !error && entry != end(entry); entry.increment(error)) {
+        if (depth == Depth::TopOnly) entry.disable_recursion_pending();
+        std::error_code brokenLink;
+        if (entry->is_directory(brokenLink) == folders) paths.push_back(entry->path());
+    }
+    CheckIo(error.value(), "list", folder);
+    std::ranges::sort(paths);
+    return paths;
+}
+
+void SyncWith(int (*sync)(int), const std::string& folder) {
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) CheckIo(errno, "open", folder);
+    const ScopeGuard closer([&] { close(descriptor); });
+    const int error = Attempt(FileOperation::Sync, folder, [&] { return sync(descriptor); });
+    // Some file systems have no way to flush a folder.
+    if (error != EINVAL) CheckIo(error, "flush", folder);
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) { return FileSize(path).has_value(); }
+
+bool FolderExists(const std::string& path) {
+    const auto status = StatusOf(path);
+    return status && S_ISDIR(status->st_mode);
+}
+
+std::optional<int64_t> FileSize(const std::string& path) {
+    const auto status = StatusOf(path);
+    if (!status || S_ISDIR(status->st_mode)) return std::nullopt;
+    return status->st_size;
+}
+
+std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
+    using namespace std::chrono;
+    const auto status = StatusOf(path);
+    if (!status) return std::nullopt;
+    return system_clock::time_point(seconds(status->st_mtim.tv_sec) + nanoseconds(status->st_mtim.tv_nsec));
+}
+
+int64_t FreeSpace(const std::string& path) {
+    std::error_code error;
+    const fs::space_info space = fs::space(path, error);
+    CheckIo(error.value(), "measure", path);
+    return static_cast<int64_t>(space.available);
+}
+
+std::string ReadFile(const std::string& path) {
+    FileReader reader(path);
+    // The size is only a hint (the system's own files report 0), so ask for one byte more to see the end.
+    std::string bytes(reader.Size() + 1, '\0');
+    size_t filled = 0;
+    while ((filled += reader.Read(&bytes[filled], bytes.size() - filled)) == bytes.size())
+        bytes.resize(2 * filled + 4096);
+    bytes.resize(filled);
+    return bytes;
+}
+
+std::optional<std::string> TryReadFile(const std::string& path) {
+    if (!FileExists(path)) return std::nullopt;
+    try {
+        return ReadFile(path);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+}
+
+std::string ReadTextFile(const std::string& path) { return DecodeText(ReadFile(path)); }
+
+void ReplaceFile(const std::string& path, std::string_view bytes, Flush flush) {
+    StagedFile file(path);
+    file.Write(bytes);
+    file.Commit(flush);
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    WriteInPlace(path, bytes, FileWriter::Mode::Truncate);
+}
+
+void AppendFile(const std::string& path, std::string_view bytes) {
+    WriteInPlace(path, bytes, FileWriter::Mode::Append);
+}
+
+void CopyFile(const std::string& from, const std::string& to, Flush flush) {
+    FileReader source(from);
+    StagedFile target(to);
+    for (auto chunk = source.ReadChunk(); !chunk.empty(); chunk = source.ReadChunk()) target.Write(chunk);
+    target.Commit(flush);
+}
+
+void MoveFile(const std::string& from, const std::string& to) {
+    const auto attempt = [&] {
+        return Attempt(FileOperation::Rename, to, [&] { return rename(from.c_str(), to.c_str()); });
+    };
+    int error = attempt();
+    if (error == ENOENT && StatusOf(from)) {
+        CreateFolder(FolderOf(to));
+        error = attempt();
+    }
+    if (error != EXDEV) return CheckIo(error, "move \"" + from + "\" to", to);
+    CopyFile(from, to, Flush::Durable);
+    DeleteFile(from);
+}
+
+void DeleteFile(const std::string& path) { CheckIo(Unlink(path), "delete", path); }
+
+bool TryDeleteFile(const std::string& path) { return Unlink(path) == 0; }
+
+void CreateFolder(const std::string& path) {
+    if (path.empty() || FolderExists(path)) return;
+    CreateFolder(fs::path(path).parent_path());
+    const int error = Attempt(FileOperation::CreateFolder, path, [&] { return mkdir(path.c_str(), 0777); });
+    // Another thread may have made it meanwhile.
+    if (error != EEXIST || !FolderExists(path)) CheckIo(error, "create the folder", path);
+}
+
+void DeleteFolder(const std::string& path) {
+    if (!FolderExists(path)) return;
+    if (IsLink(path)) return DeleteFile(path);
+    for (const auto& file : ListFiles(path)) DeleteFile(file);
+    for (const auto& folder : ListFolders(path)) DeleteFolder(folder);
+    CheckIo(Attempt(FileOperation::DeleteFolder, path, [&] { return rmdir(path.c_str()); }), "delete the folder", path);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, Depth depth) { return List(folder, depth, false); }
+
+std::vector<std::string> ListFolders(const std::string& folder, Depth depth) { return List(folder, depth, true); }
+
+void SyncFolder(const std::string& folder) { SyncWith(fsync, folder); }
+
+void SyncFileSystem(const std::string& folder) { SyncWith(syncfs, folder); }
+
+}  // namespace base

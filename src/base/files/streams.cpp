@@ -1,0 +1,159 @@
+#include "base/files/streams.h"
+
+#include <atomic>
+#include <cerrno>
+#include <random>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/exception.h"
+#include "base/files/fault_seam.h"
+#include "base/files/files.h"
+#include "base/files/paths.h"
+#include "base/text/format.h"
+
+namespace base {
+namespace {
+
+using detail::Attempt;
+using detail::CheckIo;
+
+constexpr std::string_view kTemporaryEnd = ".staged~";
+
+/// How this process's temporaries begin. Process ids will not do: a container gives every start the same one.
+std::string OwnTemporaryStart() {
+    static const uint32_t token = std::random_device()();
+    return Format(".{0:x8}-{1}-", token, getpid());
+}
+
+/// The target's own name is left out, as it may already be as long as a name can be.
+std::string TemporaryBeside(const std::string& path) {
+    static std::atomic<uint64_t> count;
+    return JoinPath(FolderOf(path), Concat(OwnTemporaryStart(), ++count, kTemporaryEnd));
+}
+
+int OpenFlags(FileWriter::Mode mode) {
+    using enum FileWriter::Mode;
+    return O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Append ? O_APPEND : mode == CreateNew ? O_EXCL : O_TRUNC);
+}
+
+}  // namespace
+
+FileReader::FileReader(std::string path)
+    : _path(std::move(path)), _descriptor(open(_path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (_descriptor < 0) CheckIo(errno, "open", _path);
+}
+
+FileReader::FileReader(FileReader&& other) noexcept
+    : _path(std::move(other._path)), _descriptor(std::exchange(other._descriptor, -1)) {}
+
+FileReader::~FileReader() {
+    if (_descriptor >= 0) close(_descriptor);
+}
+
+int64_t FileReader::Size() const {
+    struct stat status{};
+    if (fstat(_descriptor, &status) < 0) CheckIo(errno, "measure", _path);
+    if (S_ISDIR(status.st_mode)) CheckIo(EISDIR, "read", _path);
+    return status.st_size;
+}
+
+void FileReader::Seek(int64_t offset) {
+    if (lseek(_descriptor, offset, SEEK_SET) < 0) CheckIo(errno, "seek in", _path);
+}
+
+size_t FileReader::Read(char* buffer, size_t size) {
+    size_t filled = 0;
+    while (filled < size) {
+        const ssize_t count = read(_descriptor, buffer + filled, size - filled);
+        if (count == 0) break;
+        if (count > 0) filled += count;
+        if (count < 0 && errno != EINTR) CheckIo(errno, "read", _path);
+    }
+    return filled;
+}
+
+std::string_view FileReader::ReadChunk() {
+    constexpr size_t kChunkSize = 64 << 10;
+    _chunk.resize(kChunkSize);
+    return {_chunk.data(), Read(_chunk.data(), _chunk.size())};
+}
+
+FileWriter::FileWriter(std::string path, Mode mode) : _path(std::move(path)) {
+    const auto attempt = [&] {
+        return Attempt(FileOperation::Open, _path,
+                       [&] { return _descriptor = open(_path.c_str(), OpenFlags(mode), 0666); });
+    };
+    int error = attempt();
+    if (error == ENOENT) {
+        CreateFolder(FolderOf(_path));
+        error = attempt();
+    }
+    CheckIo(error, "create", _path);
+}
+
+FileWriter::FileWriter(FileWriter&& other) noexcept
+    : _path(std::move(other._path)), _descriptor(std::exchange(other._descriptor, -1)) {}
+
+FileWriter::~FileWriter() {
+    if (_descriptor >= 0) close(_descriptor);
+}
+
+void FileWriter::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t count = 0;
+        const auto call = [&] { return count = write(_descriptor, bytes.data(), bytes.size()); };
+        CheckIo(Attempt(FileOperation::Write, _path, call), "write", _path);
+        bytes.remove_prefix(count);
+    }
+}
+
+void FileWriter::Sync() {
+    CheckIo(Attempt(FileOperation::Sync, _path, [&] { return fdatasync(_descriptor); }), "flush", _path);
+}
+
+void FileWriter::Close() {
+    if (_descriptor < 0) return;
+    // An interrupted close has still closed the file, and must not be repeated.
+    const auto call = [&] { return close(std::exchange(_descriptor, -1)) < 0 && errno != EINTR ? -1 : 0; };
+    CheckIo(Attempt(FileOperation::Close, _path, call), "close", _path);
+}
+
+StagedFile::StagedFile(std::string path)
+    : _path(std::move(path)), _writer(TemporaryBeside(_path), FileWriter::Mode::CreateNew) {}
+
+StagedFile::~StagedFile() {
+    if (!_committed) TryDeleteFile(TemporaryPath());
+}
+
+void StagedFile::Commit(Flush flush) {
+    if (flush == Flush::Durable) _writer.Sync();
+    _writer.Close();
+    MoveFile(TemporaryPath(), _path);
+    _committed = true;
+    if (flush == Flush::Durable) SyncFolder(FolderOf(_path));
+}
+
+bool IsTemporaryFile(std::string_view path) {
+    return path.ends_with(kTemporaryEnd) && FileNameOf(path).starts_with('.');
+}
+
+int SweepTemporaryFiles(const std::string& folder) {
+    if (!FolderExists(folder)) return 0;
+    const std::string own = OwnTemporaryStart();
+    int removed = 0;
+    try {
+        for (const auto& path : ListFiles(folder, Depth::Recursive)) {
+            if (IsTemporaryFile(path) && !FileNameOf(path).starts_with(own) && TryDeleteFile(path)) ++removed;
+        }
+    } catch (const IoError&) {
+        // Leftovers only take up room; the next sweep gets another chance.
+        return removed;
+    }
+    return removed;
+}
+
+}  // namespace base

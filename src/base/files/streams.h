@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Files read or written piece by piece. Every failure is an IoError. Each object is for one thread at a time.
+
+namespace base {
+
+/// When replaced contents must have reached the disk.
+enum class Flush : bool {
+    /// Before the call returns.
+    Durable,
+    /// By a later `SyncFileSystem`, which serves a whole batch. A kill still leaves the old file or the new.
+    Deferred,
+};
+
+/// An open file to read from.
+class FileReader {
+public:
+    explicit FileReader(std::string path);
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&&) = delete;
+    ~FileReader();
+
+    [[nodiscard]] int64_t Size() const;
+    void Seek(int64_t offset);
+
+    /// Fills the buffer unless the file ends first. Gives the count of bytes read.
+    size_t Read(char* buffer, size_t size);
+
+    /// The next piece of the file, valid until the next call; empty at the end.
+    [[nodiscard]] std::string_view ReadChunk();
+
+private:
+    std::string _path;
+    std::string _chunk;
+    int _descriptor;
+};
+
+/// An open file to write to, in place and unbuffered. Missing folders are made.
+class FileWriter {
+public:
+    enum class Mode : uint8_t { Truncate, Append, CreateNew };
+
+    explicit FileWriter(std::string path, Mode mode = Mode::Truncate);
+    FileWriter(FileWriter&& other) noexcept;
+    FileWriter& operator=(FileWriter&&) = delete;
+    ~FileWriter();
+
+    [[nodiscard]] const std::string& Path() const { return _path; }
+
+    void Write(std::string_view bytes);
+    /// Returns once what was written is on the disk.
+    void Sync();
+    /// Reports the late errors that the destructor cannot.
+    void Close();
+
+private:
+    std::string _path;
+    int _descriptor = -1;
+};
+
+/// The next contents of a file, gathered under a temporary name beside it. The file itself is untouched until
+/// `Commit`; without one the temporary is removed.
+class StagedFile {
+public:
+    explicit StagedFile(std::string path);
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    [[nodiscard]] const std::string& TemporaryPath() const { return _writer.Path(); }
+
+    void Write(std::string_view bytes) { _writer.Write(bytes); }
+    void Commit(Flush flush = Flush::Durable);
+
+private:
+    std::string _path;
+    FileWriter _writer;
+    bool _committed = false;
+};
+
+/// Whether the path is that of a `StagedFile`'s temporary.
+[[nodiscard]] bool IsTemporaryFile(std::string_view path);
+
+/// Removes the temporaries that killed processes left in a folder and below it. Those of this process stay, so it is
+/// safe beside running writes. Never throws; gives the count removed.
+int SweepTemporaryFiles(const std::string& folder);
+
+}  // namespace base
