@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/ui/rect_transform.h"
+
+namespace engine::ui {
+
+/// A component that sizes or places rectangles. While enabled it is applied at every canvas update.
+class LayoutController : public Element {
+public:
+    virtual void ApplyLayout(Axis axis) = 0;
+
+    /// Applies the enabled controllers on and below `root` now: all widths, then all heights, inner objects first.
+    static void Rebuild(RectTransform& root);
+    /// The same for every enabled controller.
+    static void RebuildAll();
+
+    static void Reflect(base::TypeBuilder<LayoutController>& type);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+/// Gives its rectangle the size that the graphic on its object prefers, along the chosen axes.
+class SizeFitter : public LayoutController {
+public:
+    bool horizontal = false;
+    bool vertical = false;
+
+    void ApplyLayout(Axis axis) override;
+
+    static void Reflect(base::TypeBuilder<SizeFitter>& type);
+};
+
+}  // namespace engine::ui
