@@ -67,6 +67,7 @@ public:
     [[nodiscard]] bool IsAlive() const;
     /// The same method on the same target, the same plain function, or copies of one lambda.
     bool operator==(const CallbackBase& other) const;
+    bool operator==(std::nullptr_t) const { return !_body; }
 
     /// Null without a living target.
     [[nodiscard]] Object* Target() const;

@@ -24,6 +24,7 @@ public:
     bool operator==(std::nullptr_t) const { return !*this; }
     /// Handles are equal when they were made for the same object, even after it is gone.
     bool operator==(const HandleBase& other) const { return _lifetime == other._lifetime; }
+    bool operator==(const Object* object) const { return object ? _lifetime == object->GetLifetime() : !*this; }
 
     [[nodiscard]] Object* GetObject() const { return *this ? _lifetime->Peek() : nullptr; }
     /// Tells objects apart for as long as a handle to them exists; fit for a key.

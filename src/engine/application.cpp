@@ -1,0 +1,66 @@
+#include "engine/application.h"
+
+#include <atomic>
+
+#include "engine/loop/console.h"
+
+namespace engine {
+namespace {
+
+std::string builtin;
+std::string data;
+std::string package;
+std::atomic<bool> isPlaying = false;
+std::atomic<bool> isQuitRequested = false;
+base::Event<> onQuitting;
+base::Event<bool> onPause;
+base::Event<bool> onFocus;
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.ends_with('/')) path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+const std::string& Application::DataFolder() { return data; }
+
+const std::string& Application::BuiltinFolder() { return builtin; }
+
+const std::string& Application::PackagePath() { return package; }
+
+void Application::SetPackagePath(std::string path) { package = std::move(path); }
+
+bool Application::IsPlaying() { return isPlaying; }
+
+void Application::Quit() { isQuitRequested = true; }
+
+bool Application::IsQuitRequested() { return isQuitRequested; }
+
+base::Event<>& Application::OnQuitting() { return onQuitting; }
+
+base::Event<bool>& Application::OnPause() { return onPause; }
+
+base::Event<bool>& Application::OnFocus() { return onFocus; }
+
+void Application::Start(std::string builtinFolder, std::string dataFolder) {
+    builtin = WithoutTrailingSlashes(std::move(builtinFolder));
+    data = WithoutTrailingSlashes(std::move(dataFolder));
+    const size_t slash = builtin.rfind('/');
+    package = slash == std::string::npos ? "." : builtin.substr(0, slash);
+    isPlaying = true;
+}
+
+void Application::AnnounceQuit() {
+    for (const auto& handler : onQuitting.Snapshot()) Guarded(handler);
+}
+
+void Application::Stop() {
+    onQuitting.Clear();
+    onPause.Clear();
+    onFocus.Clear();
+    isPlaying = false;
+    isQuitRequested = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/async/pool.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/async/routine.h"
+#include "engine/loop/console.h"
+#include "engine/loop/loop.h"
+
+namespace engine {
+namespace {
+
+struct Job {
+    base::Callback<void()> work;
+    base::Callback<void()> done;
+    BackgroundWork pending;
+};
+
+/// Threads are started as the work asks for them, up to a limit.
+class Workers {
+public:
+    ~Workers() { Stop(); }
+
+    void Add(Job job) {
+        {
+            const std::lock_guard lock(_mutex);
+            _jobs.push_back(std::move(job));
+            if (_jobs.size() > _idle && _threads.size() < _limit && !_isStopping) {
+                _threads.emplace_back([this] { Serve(); });
+            }
+        }
+        _changed.notify_one();
+    }
+
+    void Stop() {
+        std::unique_lock lock(_mutex);
+        _isStopping = true;
+        auto threads = std::exchange(_threads, {});
+        lock.unlock();
+        _changed.notify_all();
+        for (std::thread& thread : threads) thread.join();
+
+        lock.lock();
+        const auto dropped = std::exchange(_jobs, {});
+        _isStopping = false;
+        lock.unlock();
+    }
+
+private:
+    void Serve() {
+        while (std::optional<Job> job = Take()) {
+            Guarded(job->work);
+            Loop::Post([work = std::move(job->work), done = std::move(job->done)] { done(); });
+        }
+    }
+
+    std::optional<Job> Take() {
+        std::unique_lock lock(_mutex);
+        ++_idle;
+        _changed.wait(lock, [this] { return _isStopping || !_jobs.empty(); });
+        --_idle;
+        if (_isStopping) return std::nullopt;
+        Job job = std::move(_jobs.front());
+        _jobs.pop_front();
+        return job;
+    }
+
+    /// Jobs block on the disk as much as they compute, so even a small machine gets a thread for each download queue.
+    const size_t _limit = std::max(12u, std::thread::hardware_concurrency());
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::deque<Job> _jobs;
+    std::vector<std::thread> _threads;
+    size_t _idle = 0;
+    bool _isStopping = false;
+};
+
+Workers workers;
+
+}  // namespace
+
+void Pool::Submit(base::Callback<void()> job, base::Callback<void()> done) {
+    workers.Add({std::move(job), std::move(done)});
+}
+
+void Pool::Stop() { workers.Stop(); }
+
+void detail::PoolWait::await_suspend(std::coroutine_handle<> waiter) {
+    Pool::Submit(
+        [job = std::move(job), error = error] {
+            try {
+                job();
+            } catch (...) {
+                *error = std::current_exception();
+            }
+        },
+        [waker = Waker(waiter)] { waker.ResumeNow(); });
+}
+
+void detail::PoolWait::await_resume() const {
+    if (*error) std::rethrow_exception(*error);
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/loop/loop.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/async/scheduler.h"
+#include "engine/loop/console.h"
+#include "engine/loop/time.h"
+
+namespace engine {
+namespace {
+
+struct Inbox {
+    std::mutex mutex;
+    std::condition_variable filled;
+    std::vector<base::Callback<void()>> work;
+
+    std::vector<base::Callback<void()>> Take() {
+        const std::lock_guard lock(mutex);
+        return std::exchange(work, {});
+    }
+};
+
+Inbox inbox;
+std::array<base::Event<>, static_cast<size_t>(Phase::Cleanup) + 1> phases;
+std::atomic<std::thread::id> mainThread = std::this_thread::get_id();
+std::atomic<int> backgroundWork = 0;
+double nextTick = 0;
+bool isDisplayTick = false;
+
+void RunPhase(Phase phase) {
+    for (const auto& handler : Loop::On(phase).Snapshot()) Guarded(handler);
+}
+
+void NoteTick() {
+    const double now = Time::Unscaled();
+    isDisplayTick = Time::IsManual() || now >= nextTick;
+    if (isDisplayTick) nextTick = (std::floor(now / Loop::kTick) + 1) * Loop::kTick;
+}
+
+}  // namespace
+
+base::Event<>& Loop::On(Phase phase) { return phases[static_cast<size_t>(phase)]; }
+
+void Loop::Post(base::Callback<void()> work) {
+    {
+        const std::lock_guard lock(inbox.mutex);
+        inbox.work.push_back(std::move(work));
+    }
+    inbox.filled.notify_one();
+}
+
+bool Loop::IsMainThread() { return std::this_thread::get_id() == mainThread.load(std::memory_order_relaxed); }
+
+bool Loop::IsDisplayTick() { return isDisplayTick; }
+
+void Loop::Run() {
+    while (!Application::IsQuitRequested()) {
+        WaitForWork(nextTick - Time::Real());
+        RunFrame();
+    }
+}
+
+void Loop::RunFrame() {
+    // Taken first, so that nothing begun in this frame can also finish in it.
+    auto posted = inbox.Take();
+    Time::BeginFrame();
+    NoteTick();
+    Console::DeliverPending();
+
+    RunPhase(Phase::Input);
+    for (auto& work : posted) Guarded(std::exchange(work, nullptr));
+    for (const Phase phase : {Phase::Continuations, Phase::Scenes, Phase::Start, Phase::FixedUpdate, Phase::Update}) {
+        RunPhase(phase);
+    }
+    scheduler::ResumeDue();
+    for (const Phase phase : {Phase::Routines, Phase::LateUpdate, Phase::Layout}) RunPhase(phase);
+    if (isDisplayTick) RunPhase(Phase::Draw);
+    scheduler::ResumeEndOfFrame();
+    RunPhase(Phase::EndOfFrame);
+    RunPhase(Phase::Cleanup);
+}
+
+bool Loop::WaitForWork(double seconds) {
+    std::unique_lock lock(inbox.mutex);
+    const auto limit = std::chrono::ceil<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+    const auto hasWork = [] { return !inbox.work.empty(); };
+    return seconds > 0 ? inbox.filled.wait_for(lock, limit, hasWork) : hasWork();
+}
+
+bool Loop::IsAwaitingBackgroundWork() { return backgroundWork > 0; }
+
+void Loop::Start() {
+    mainThread = std::this_thread::get_id();
+    nextTick = 0;
+}
+
+void Loop::Stop() {
+    // Dropping one piece of work may post another.
+    while (!inbox.Take().empty()) {
+    }
+    for (auto& phase : phases) phase.Clear();
+}
+
+BackgroundWork::BackgroundWork() { ++backgroundWork; }
+
+BackgroundWork::~BackgroundWork() { --backgroundWork; }
+
+}  // namespace engine

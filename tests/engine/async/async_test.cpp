@@ -1,0 +1,159 @@
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "base/exception.h"
+#include "base/scope_guard.h"
+#include "engine/async/pool.h"
+#include "engine/async/semaphore.h"
+#include "engine/async/waits.h"
+#include "engine/loop/loop.h"
+#include "engine/loop/time.h"
+#include "support/engine/engine_test.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+class Async : public support::EngineTest {
+protected:
+    /// Notes its start, its end and its unwinding.
+    Task<> Work(std::string name, double seconds, bool fails = false) {
+        const base::ScopeGuard note([&] { log += "~" + name + " "; });
+        log += name + " ";
+        co_await Delay(seconds);
+        if (fails) throw base::IoError(name);
+        log += name + "! ";
+    }
+
+    Task<> StopAllInMidStep() {
+        co_await NextFrame();
+        host.StopAll();
+        co_await Work("after", 0);
+    }
+
+    Task<> Hold(Semaphore semaphore, std::string name, CancelToken token = {}) {
+        const auto permit = co_await semaphore.Acquire(token);
+        if (permit) co_await Work(name, 1);
+    }
+
+    std::string log;
+    RoutineHost host;
+};
+
+TEST_F(Async, DelaysFollowTheirClockAndTakeAtLeastAFrame) {
+    Time::SetScale(0.5f);
+    const auto scaled = Spawn(AsTask(Delay(0.1f)));
+    const auto unscaled = Spawn(AsTask(DelayUnscaled(0.1f)));
+    Advance(0.09);
+    EXPECT_FALSE(unscaled.IsDone());
+    Advance(0.01);
+    EXPECT_TRUE(unscaled.IsDone());
+    EXPECT_FALSE(scaled.IsDone());
+    Advance(0.1);
+    EXPECT_TRUE(scaled.IsDone());
+
+    Loop::Post([this] { host.Start(Work("zero", 0)); });
+    Step();
+    EXPECT_EQ(log, "zero ");
+    Step();
+    EXPECT_EQ(log, "zero zero! ~zero ");
+}
+
+TEST_F(Async, ARoutineThatStopsItselfUnwindsAtItsNextWait) {
+    host.Start(Work("other", 5));
+    const Routine routine = host.Start(StopAllInMidStep());
+    const auto watcher = Spawn(AsTask(routine));
+    Step(3);
+    EXPECT_EQ(log, "other ~other after ~after ");
+    EXPECT_TRUE(watcher.IsDone());
+}
+
+TEST_F(Async, ErrorsReachTheAwaiterOrElseTheConsole) {
+    EXPECT_THROW(Await(Work("awaited", 0, true)), base::IoError);
+    EXPECT_THROW(Await(RunOnPool([]() -> int { throw base::IoError("pool"); })), base::IoError);
+    host.Start(Work("routine", 0, true));
+    Spawn(Work("spawned", 0, true));
+    Step();
+    EXPECT_THAT(TakeExceptions(), ElementsAre(StartsWith("IoError: routine"), StartsWith("IoError: spawned")));
+}
+
+TEST_F(Async, WhenAllOutlastsAFailureAndWhenAnyUnwindsTheLoser) {
+    EXPECT_THROW(Await(WhenAll(Work("a", 1, true), Work("b", 2))), base::IoError);
+    EXPECT_EQ(std::exchange(log, ""), "a b ~a b! ~b ");
+    EXPECT_EQ(Await(WhenAny(Work("slow", 2), Work("fast", 1))), 1u);
+    EXPECT_EQ(log, "slow fast fast! ~fast ~slow ");
+}
+
+TEST_F(Async, ACancelledWaitEndsLaterNotInsideTheCancel) {
+    const CancelSource source;
+    const auto waiting = Spawn(WithCancel(Work("w", 1000), source.Token()));
+    source.Cancel();
+    EXPECT_EQ(log, "w ");
+    EXPECT_THROW(Await(waiting), base::CancelledError);
+    EXPECT_EQ(log, "w ~w ");
+    EXPECT_EQ(Await(WithCancel(RunOnPool([] { return 7; }), CancelToken())), 7);
+}
+
+TEST_F(Async, ASemaphoreLosesNoPlaceToWaitersThatLeave) {
+    const Semaphore semaphore(0);
+    const CancelSource source;
+    const Routine granted = host.Start(Hold(semaphore, "stopped"));
+    Spawn(Hold(semaphore, "cancelled", source.Token()));
+    host.Start(Hold(semaphore, "first"));
+    const auto last = Spawn(Hold(semaphore, "second"));
+    source.Cancel();
+    semaphore.Release();
+    granted.Stop();
+    Await(last);
+    EXPECT_EQ(log, "first first! ~first second second! ~second ");
+    EXPECT_EQ(semaphore.Available(), 1);
+
+    const auto held = semaphore.TryAcquire();
+    const auto shutOut = Spawn(Hold(semaphore, "never"));
+    semaphore.Close();
+    Await(shutOut);
+    EXPECT_EQ(log.find("never"), std::string::npos);
+}
+
+TEST_F(Async, AMemberTaskKeepsItsObjectsMemory) {
+    struct Worker : base::Object {
+        Task<std::string> Name() {
+            co_await NextFrame();
+            co_return name;
+        }
+        std::string name = std::string(40, 'n');
+    };
+    auto worker = std::make_shared<Worker>();
+    const std::weak_ptr<Worker> watch = worker;
+    const auto name = Spawn(worker->Name());
+    worker.reset();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(Await(name).size(), 40u);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(Async, ShutsDownWithWorkOutstanding) {
+    Spawn(Work("w", 1000));
+    for (int i = 0; i < 1000; ++i) Spawn(RunOnPool([] { std::this_thread::yield(); }));
+    ShutDown();
+    EXPECT_EQ(log, "w ~w ");
+    EXPECT_FALSE(Loop::IsAwaitingBackgroundWork());
+}
+
+TEST_F(Async, FinishedWorkWakesTheLoopWithoutWaitingForATick) {
+    const auto chain = []() -> Task<> {
+        for (int i = 0; i < 100; ++i) EXPECT_FALSE(co_await RunOnPool([] { return Loop::IsMainThread(); }));
+    };
+    const auto done = Spawn(chain());
+    while (!done.IsDone()) {
+        ASSERT_TRUE(Loop::WaitForWork(60));
+        Loop::RunFrame();
+    }
+    EXPECT_EQ(Time::FrameCount(), 100);
+}
+
+}  // namespace
+}  // namespace engine
