@@ -1,0 +1,41 @@
+#include "base/files/integrity.h"
+
+#include "base/crypto/digest.h"
+#include "base/crypto/encoding.h"
+#include "base/exception.h"
+#include "base/files/files.h"
+#include "base/text/strings.h"
+
+namespace base {
+namespace {
+
+/// Asks for the digest only when it decides the matter.
+Integrity Check(int64_t length, const auto& md5Hex, const ExpectedContent& expected) {
+    if (expected.length > 0 && length != expected.length) return Integrity::WrongLength;
+    if (IsMd5Hex(expected.hash) && !EqualsIgnoreCase(md5Hex(), expected.hash)) return Integrity::WrongDigest;
+    return Integrity::Intact;
+}
+
+}  // namespace
+
+bool IsMd5Hex(std::string_view text) { return text.size() == 32 && TryFromHex(text); }
+
+Integrity CheckBody(std::string_view body, const ExpectedContent& expected) {
+    return Check(std::ssize(body), [&] { return Md5Hex(body); }, expected);
+}
+
+Integrity CheckFile(const std::string& path, const ExpectedContent& expected) {
+    const auto length = FileSize(path);
+    if (!length) return Integrity::Unreadable;
+    try {
+        return Check(*length, [&] { return Md5HexOfFile(path); }, expected);
+    } catch (const IoError&) {
+        return Integrity::Unreadable;
+    }
+}
+
+Integrity CheckMeasured(int64_t length, std::string_view md5Hex, const ExpectedContent& expected) {
+    return Check(length, [&] { return md5Hex; }, expected);
+}
+
+}  // namespace base
