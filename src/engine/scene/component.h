@@ -4,16 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/async/routine.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
 
 class CancelSource;
 class CancelToken;
-class Routine;
-class RoutineHost;
-template <class T>
-class Task;
 
 /// A piece of behaviour or state on a scene object, which owns it. Main thread only.
 ///
@@ -48,7 +45,7 @@ public:
 
     /// Runs `task` up to its first wait. It goes on while the component is disabled, and ends when the object is
     /// deactivated or the component destroyed. On an inactive object nothing runs, and the console says so.
-    Routine StartRoutine(Task<void> task);
+    Routine StartRoutine(Task<> task);
     void StopRoutine(const Routine& routine);
     void StopAllRoutines();
 
@@ -87,6 +84,7 @@ protected:
     void TearDown() override;
 
 private:
+    friend class ComponentSteps;
     friend class SceneObject;
     friend class Transform;
     friend class World;

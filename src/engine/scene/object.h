@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/enum_names.h"
 #include "base/handle.h"
 #include "base/reflection/fwd.h"
 
@@ -11,6 +12,7 @@ namespace engine {
 using base::Handle;
 
 enum class HideFlags { None = 0, HideInHierarchy = 1, HideAndDontSave = 2 };
+ENUM_NAMES(HideFlags, None, HideInHierarchy, HideAndDontSave)
 
 /// Anything that the engine can name, list and destroy: assets, scene objects and components. Main thread only.
 class Object : public base::Object {

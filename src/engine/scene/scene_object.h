@@ -145,8 +145,10 @@ private:
     void UpdateActiveStates(std::vector<Handle<Component>>& concerned);
     void RefreshActivity();
     /// This object and its descendants, parents first.
-    void CollectTree(std::vector<SceneObject*>& tree);
+    std::vector<SceneObject*> Tree();
     void TearDown() override;
+    /// Runs the tree's destroy steps, which may bring more components into it. False when there was none left.
+    bool FinishComponents();
 
     std::vector<std::shared_ptr<Component>> _components;
     Transform* _transform = nullptr;

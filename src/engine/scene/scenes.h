@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "base/event.h"
+#include "engine/async/future.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
-
-template <class T>
-class Future;
 
 /// A set of object trees that are loaded and unloaded together. The engine owns it; once unloaded it counts as
 /// destroyed.
@@ -55,7 +53,7 @@ void Load(const std::string& name, LoadMode mode = LoadMode::Single);
 /// The same, but every failure is the future's.
 Future<Handle<Scene>> LoadAsync(const std::string& name, LoadMode mode = LoadMode::Single);
 
-/// Providers are asked for what is not built in, in the order of their adding.
+/// Providers are asked in the order of their adding. That of the built-in scenes comes first.
 void AddProvider(SceneProvider provider);
 
 /// Raised after a scene's creation and enable steps and before its start steps.

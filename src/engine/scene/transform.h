@@ -74,9 +74,13 @@ protected:
     void MarkChanged();
 
 private:
+    friend class World;
+
     /// Null for a root.
     Transform* ParentOrNull() const;
     void SetWorldScale(Vector3 scale);
+    /// Changes the place in the tree, and runs no step.
+    void MoveTo(SceneObject* parent, Scene* scene, Keep keep);
     void TearDown() final;
 
     Vector3 _localPosition;
