@@ -5,6 +5,8 @@
 #include "engine/async/scheduler.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/register_types.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -12,10 +14,13 @@ Engine::Engine(const EngineOptions& options) {
     Time::Start(options.manualClock);
     Loop::Start();
     Application::Start(options.builtinFolder, options.dataFolder);
+    RegisterTypes();
+    World::Get().Start();
 }
 
 Engine::~Engine() {
     Application::AnnounceQuit();
+    World::Get().Stop();
 
     scheduler::Stop();
     Pool::Stop();

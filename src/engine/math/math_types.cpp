@@ -29,7 +29,9 @@ std::string Vector3::ToString() const { return Format("({0:F2}, {1:F2}, {2:F2})"
 std::string Vector4::ToString() const { return Format("({0:F2}, {1:F2}, {2:F2}, {3:F2})", x, y, z, w); }
 std::string Quaternion::ToString() const { return Format("({0:F5}, {1:F5}, {2:F5}, {3:F5})", x, y, z, w); }
 std::string Color::ToString() const { return Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", r, g, b, a); }
-std::string Rect::ToString() const { return Format("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", x, y, width, height); }
+std::string Rect::ToString() const {
+    return Format("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", x, y, width, height);
+}
 
 void RegisterMathTypes() {
     Register<Vector2>("Engine.Vector2", &ReflectAxes);
@@ -51,7 +53,8 @@ void RegisterMathTypes() {
             .Field<&CurveKey::inTangent>("inTangent")
             .Field<&CurveKey::outTangent>("outTangent");
     });
-    Register<Curve>("Engine.Curve", [](TypeBuilder<Curve>& type) { type.Property<&Curve::Keys, &Curve::SetKeys>("keys"); });
+    Register<Curve>("Engine.Curve",
+                    [](TypeBuilder<Curve>& type) { type.Property<&Curve::Keys, &Curve::SetKeys>("keys"); });
     Register<Gradient::ColorKey>("Engine.ColorKey", [](TypeBuilder<Gradient::ColorKey>& type) {
         type.Field<&Gradient::ColorKey::color>("color").Field<&Gradient::ColorKey::time>("time");
     });

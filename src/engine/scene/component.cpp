@@ -55,7 +55,9 @@ void Component::CallLater(std::string method, float delay, float interval) {
 
 void Component::CancelDelayedCalls(std::string_view method) { World::Get().Steps().CancelDelayedCalls(*this, method); }
 
-bool Component::HasDelayedCall(std::string_view method) const { return World::Get().Steps().HasDelayedCall(*this, method); }
+bool Component::HasDelayedCall(std::string_view method) const {
+    return World::Get().Steps().HasDelayedCall(*this, method);
+}
 
 void Component::Reconcile(const std::vector<Handle<Component>>& components) {
     for (const auto& component : components) {

@@ -78,7 +78,8 @@ void ComponentSteps::MakeDelayedCalls() {
         } else {
             call.component.Reset();
         }
-        if (!CallByName(component, method)) Console::Error(component.ToString() + " has no method '" + method + "' to call.");
+        if (!CallByName(component, method))
+            Console::Error(component.ToString() + " has no method '" + method + "' to call.");
     }
     std::erase_if(_calls, [](const DelayedCall& call) { return !call.component; });
 }

@@ -24,7 +24,9 @@ std::vector<Handle<SceneObject>> ActiveObjectsWhere(Matches matches) {
     return found;
 }
 
-Handle<SceneObject> FirstOf(const std::vector<Handle<SceneObject>>& objects) { return objects.empty() ? nullptr : objects.front(); }
+Handle<SceneObject> FirstOf(const std::vector<Handle<SceneObject>>& objects) {
+    return objects.empty() ? nullptr : objects.front();
+}
 
 bool PathEndsAt(std::string_view path, const SceneObject& object) {
     const size_t slash = path.rfind('/');
@@ -88,7 +90,8 @@ void KeepAcrossLoads(SceneObject& root) {
 std::vector<Handle<SceneObject>> PersistentObjects() {
     std::vector<Handle<SceneObject>> objects;
     for (const auto& root : World::Get().PersistentScene().Roots()) {
-        for (const auto& below : root->FindComponentsBelow<Transform>(Inactive::Include)) objects.emplace_back(&below->Owner());
+        for (const auto& below : root->FindComponentsBelow<Transform>(Inactive::Include))
+            objects.emplace_back(&below->Owner());
     }
     return objects;
 }

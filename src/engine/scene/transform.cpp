@@ -75,7 +75,9 @@ void Transform::SetWorldScale(Vector3 scale) {
     SetLocalScale(local);
 }
 
-Matrix4 Transform::LocalToParent() const { return Matrix4::FromPlacement(LocalPosition(), _localRotation, _localScale); }
+Matrix4 Transform::LocalToParent() const {
+    return Matrix4::FromPlacement(LocalPosition(), _localRotation, _localScale);
+}
 
 Matrix4 Transform::LocalToWorld() const {
     const Transform* parent = ParentOrNull();
@@ -182,6 +184,8 @@ void Transform::SetSiblingIndex(int index) {
     World::Get().NoteChange();
 }
 
-void Transform::TearDown() { Console::Error("The transform of '" + Name() + "' can only be destroyed with its object."); }
+void Transform::TearDown() {
+    Console::Error("The transform of '" + Name() + "' can only be destroyed with its object.");
+}
 
 }  // namespace engine

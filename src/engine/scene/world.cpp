@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/application.h"
 #include "engine/loop/console.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/scene/built_in_scenes.h"
 
 namespace engine {
 namespace {
@@ -24,9 +26,8 @@ void ForEachActiveComponent(Notify notify) {
 /// Removes the items that are due and returns them, both in their order.
 template <class T, class IsDue>
 std::vector<T> TakeDue(std::vector<T>& items, IsDue isDue) {
-    const auto firstDue = std::stable_partition(items.begin(), items.end(), [&](const T& item) { return !isDue(item); });
-    std::vector<T> due(std::make_move_iterator(firstDue), std::make_move_iterator(items.end()));
-    items.erase(firstDue, items.end());
+    std::vector<T> due;
+    for (T& item : std::exchange(items, {})) (isDue(item) ? due : items).push_back(std::move(item));
     return due;
 }
 
@@ -54,6 +55,11 @@ void World::Start() {
     on(Phase::Update, [this] { _steps.Run(&Component::OnUpdate); });
     on(Phase::LateUpdate, [this] { _steps.Run(&Component::OnLateUpdate); });
     on(Phase::Cleanup, [this] { FinishFrame(); });
+
+    Application::OnPause() += base::Bind(_run.get(), [this](bool paused) { NotifyPause(paused); });
+    Application::OnFocus() += base::Bind(_run.get(), [this](bool focused) { NotifyFocus(focused); });
+    Application::OnQuitting() += base::Bind(_run.get(), [this] { NotifyQuit(); });
+    providers.push_back(&FindBuiltInScene);
 }
 
 void World::Stop() {
@@ -91,7 +97,9 @@ void World::Own(std::shared_ptr<SceneObject> object) { _objects.emplace(object.g
 
 void World::Disown(const SceneObject& object) { Bury(std::move(_objects.extract(&object).mapped())); }
 
-void World::DestroyLater(Handle<Object> object, float delay) { _doomed.push_back({std::move(object), Time::Scaled() + delay}); }
+void World::DestroyLater(Handle<Object> object, float delay) {
+    _doomed.push_back({std::move(object), Time::Scaled() + delay});
+}
 
 void World::Place(SceneObject& root, const Handle<Transform>& parent, Keep keep) {
     SceneObject* above = parent ? &parent->Owner() : nullptr;

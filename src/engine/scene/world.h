@@ -22,10 +22,6 @@ public:
     /// Destroys every scene and template, with their last steps, and leaves the loop.
     void Stop();
 
-    void NotifyPause(bool paused);
-    void NotifyFocus(bool focused);
-    void NotifyQuit();
-
     ComponentSteps& Steps() { return _steps; }
     [[nodiscard]] uint64_t Revision() const { return _revision; }
     void NoteChange() { ++_revision; }
@@ -45,7 +41,8 @@ public:
     [[nodiscard]] Scene& ActiveScene();
     void SetActiveScene(const Handle<Scene>& scene) { _active = scene; }
 
-    /// Reads the scene, unloads the others if the mode says so, and wakes it. A scene that cannot be read changes nothing.
+    /// Reads the scene, unloads the others if the mode says so, and wakes it. A scene that cannot be read changes
+    /// nothing.
     Handle<Scene> Open(const SceneSource& source, LoadMode mode);
     /// Runs `load` in the scene phase of the next frame.
     void QueueLoad(base::Callback<void()> load);
@@ -66,6 +63,10 @@ private:
     };
 
     World() = default;
+
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+    void NotifyQuit();
 
     void RunQueuedLoads();
     void Unload(const std::shared_ptr<Scene>& scene);
