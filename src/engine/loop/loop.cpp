@@ -1,5 +1,6 @@
 #include "engine/loop/loop.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -33,10 +34,19 @@ std::array<base::Event<>, static_cast<size_t>(Phase::Cleanup) + 1> phases;
 std::atomic<std::thread::id> mainThread = std::this_thread::get_id();
 std::atomic<int> backgroundWork = 0;
 double nextTick = 0;
+int64_t physicsSteps = 0;
 bool isDisplayTick = false;
 
 void RunPhase(Phase phase) {
     for (const auto& handler : Loop::On(phase).Snapshot()) Guarded(handler);
+}
+
+/// Runs the fixed phase once for each physics step that game time has passed, but does not chase a long stall.
+void RunPhysicsSteps() {
+    constexpr int64_t kMostInOneFrame = 16;
+    const auto reached = static_cast<int64_t>(Time::Scaled() / Time::FixedDelta());
+    const int64_t due = reached - std::exchange(physicsSteps, reached);
+    for (int64_t step = 0; step < std::min(due, kMostInOneFrame); ++step) RunPhase(Phase::FixedUpdate);
 }
 
 void NoteTick() {
@@ -77,9 +87,9 @@ void Loop::RunFrame() {
 
     RunPhase(Phase::Input);
     for (auto& work : posted) Guarded(std::exchange(work, nullptr));
-    for (const Phase phase : {Phase::Continuations, Phase::Scenes, Phase::Start, Phase::FixedUpdate, Phase::Update}) {
-        RunPhase(phase);
-    }
+    for (const Phase phase : {Phase::Continuations, Phase::Scenes, Phase::Start}) RunPhase(phase);
+    RunPhysicsSteps();
+    RunPhase(Phase::Update);
     scheduler::ResumeDue();
     for (const Phase phase : {Phase::Routines, Phase::LateUpdate, Phase::Layout}) RunPhase(phase);
     if (isDisplayTick) RunPhase(Phase::Draw);
@@ -100,6 +110,7 @@ bool Loop::IsAwaitingBackgroundWork() { return backgroundWork > 0; }
 void Loop::Start() {
     mainThread = std::this_thread::get_id();
     nextTick = 0;
+    physicsSteps = 0;
 }
 
 void Loop::Stop() {

@@ -11,6 +11,7 @@ enum class Phase {
     Continuations,
     Scenes,
     Start,
+    /// Runs once for each physics step that is due, so not in every frame.
     FixedUpdate,
     Update,
     /// Waits for a frame or a time end just before this phase's handlers.
