@@ -84,7 +84,8 @@ void Component::UpdateRunning() {
     if (running != _running) {
         _running = running;
         ComponentSteps& steps = World::Get().Steps();
-        running ? steps.Add(*this) : steps.Remove(*this);
+        // Transforms are the commonest components, and have nothing to do in a frame.
+        if (this != &GetTransform()) running ? steps.Add(*this) : steps.Remove(*this);
         RunStep(running ? &Component::OnEnable : &Component::OnDisable);
     }
     if (_routines && _owner && !_owner->IsActiveInScene()) _routines->StopAll();

@@ -71,6 +71,7 @@ Handle<Component> SceneObject::ReplaceTransform(std::shared_ptr<Transform> trans
     if (typeid(fresh) == typeid(Transform) || typeid(fresh) == typeid(old)) return &old;
 
     const Vector3 position = old.LocalPosition();
+    old.Finish();
     transform->_owner = this;
     _transform = transform.get();
     old.MarkDestroyed();
@@ -80,6 +81,7 @@ Handle<Component> SceneObject::ReplaceTransform(std::shared_ptr<Transform> trans
     transform->SetLocalScale(old.LocalScale());
     transform->SetLocalPosition(position);
     transform->CreateIfDue();
+    transform->UpdateRunning();
     return transform;
 }
 
