@@ -97,6 +97,11 @@ const TypeInfo* Value::Type() const {
     return _data ? _type : nullptr;
 }
 
+const TypeInfo& Value::RequireType() const {
+    if (const TypeInfo* type = Type()) return *type;
+    throw NullReferenceError("The value is absent.");
+}
+
 void* Value::AddressAs(const TypeInfo& type) const {
     if (Object* object = GetObject(); object && type._shape.fromObject) return type._shape.fromObject(object);
     const TypeInfo* own = Type();

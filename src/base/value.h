@@ -34,6 +34,8 @@ public:
     [[nodiscard]] bool IsAbsent() const { return !_data && !_object; }
     /// The run-time type; null when absent.
     [[nodiscard]] const TypeInfo* Type() const;
+    /// Throws NullReferenceError when absent.
+    [[nodiscard]] const TypeInfo& RequireType() const;
 
     /// Whether it is a `T` or derives from one. Numbers are not converted, and an absent value is nothing.
     template <class T>

@@ -7,17 +7,10 @@
 
 #include "base/exception.h"
 #include "base/text/format.h"
+#include "base/text/strings.h"
 
 namespace base {
 namespace {
-
-std::string SourceName(const std::type_info& id) {
-    const std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(id.name(), nullptr, nullptr, nullptr),
-                                                      &std::free);
-    std::string name = text ? text.get() : id.name();
-    for (size_t at = 0; (at = name.find("::", at)) != std::string::npos;) name.replace(at, 2, ".");
-    return name;
-}
 
 bool Overrides(const MethodInfo& derived, const MethodInfo& method) {
     return derived.declaringType != method.declaringType && derived.parameters == method.parameters;
@@ -49,13 +42,19 @@ std::string TypeInfo::FullName() const {
         case TypeKind::Map: return "Map<" + Element().FullName() + ">";
         case TypeKind::Handle:
         case TypeKind::Shared: return Element().FullName();
-        default: return SourceName(Id());
+        default: return Replace(SourceName(), "::", ".");
     }
 }
 
 std::string TypeInfo::Name() const {
     const std::string full = FullName();
     return full.substr(full.rfind('.', full.find('<')) + 1);
+}
+
+std::string TypeInfo::SourceName() const {
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(Id().name(), nullptr, nullptr, nullptr),
+                                                      &std::free);
+    return name ? name.get() : Id().name();
 }
 
 bool TypeInfo::IsValueType() const {

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] std::string FullName() const;
     /// Without namespaces.
     [[nodiscard]] std::string Name() const;
+    /// As the compiler knows it: "engine::ui::Image".
+    [[nodiscard]] std::string SourceName() const;
     [[nodiscard]] std::string ToString() const { return FullName(); }
     [[nodiscard]] const std::type_info& Id() const { return *_shape.id; }
     [[nodiscard]] TypeKind Kind() const { return _shape.kind; }
