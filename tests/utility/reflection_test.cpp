@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "base/exception.h"
 #include "base/reflection/type_builder.h"
-#include "engine/register_types.h"
 #include "engine/scene/transform.h"
 #include "support/engine/engine_test.h"
 #include "utility/reflection/delegate_extensions.h"
@@ -106,7 +106,6 @@ struct Satchel : Bag {
 class ReflectionExtensions : public support::EngineTest {
 protected:
     ReflectionExtensions() {
-        engine::RegisterTypes();
         base::Register<engine::Painter>("Painter");
         base::Register<Item>("Test.Item");
         base::Register<Gauge>("Test.Gauge");

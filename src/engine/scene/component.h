@@ -26,9 +26,11 @@ public:
 
     [[nodiscard]] bool IsKeptByHandles() const final { return false; }
 
-    /// A component goes by the name of its object.
+    /// A component goes by the name and the tag of its object.
     [[nodiscard]] const std::string& Name() const final;
     void SetName(std::string name) final;
+    [[nodiscard]] const std::string& Tag() const { return Owner().Tag(); }
+    void SetTag(std::string tag) { Owner().SetTag(std::move(tag)); }
 
     /// These throw NullReferenceError in a constructor, and once the object's memory is gone.
     [[nodiscard]] SceneObject& Owner() const;

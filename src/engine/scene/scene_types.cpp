@@ -22,6 +22,7 @@ void SceneObject::Reflect(base::TypeBuilder<SceneObject>& type) {
 void Component::Reflect(base::TypeBuilder<Component>& type) {
     type.Base<Object>()
         .Property<&Component::IsEnabled, &Component::SetEnabled>("enabled")
+        .Property<&Component::Tag, &Component::SetTag>("tag", base::kDerived)
         .Property<&Component::Owner>("sceneObject")
         .Property<&Component::GetTransform>("transform");
 }

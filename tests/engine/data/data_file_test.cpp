@@ -7,7 +7,6 @@
 #include "base/reflection/type_info.h"
 #include "engine/data/copy.h"
 #include "engine/math/color.h"
-#include "engine/register_types.h"
 #include "engine/scene/transform.h"
 #include "support/engine/engine_test.h"
 
@@ -89,7 +88,6 @@ struct Driver : Component {
 class DataFiles : public support::EngineTest {
 protected:
     DataFiles() {
-        RegisterTypes();
         base::Register<Stop>("Test.Stop");
         base::Register<LastStop>("Test.LastStop");
         base::Register<Timetable>("Test.Timetable");
