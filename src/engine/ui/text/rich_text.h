@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/ui/text/text_style.h"
 
 namespace engine::ui {
@@ -16,8 +16,8 @@ struct StyledCharacter {
     bool isMarkup = false;
     FontStyle style = FontStyle::Normal;
     float size = 0;
-    /// 0xRRGGBBAA; absent outside colour tags.
-    std::optional<std::uint32_t> color;
+    /// Absent outside colour tags.
+    std::optional<Color> color;
 };
 
 /// The length of the tag at the start of `text`, or 0 when none begins there.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/enum_names.h"
+
 namespace engine::ui {
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+ENUM_NAMES(FontStyle, Normal, Bold, Italic, BoldAndItalic)
 
 constexpr FontStyle operator|(FontStyle a, FontStyle b) {
     return static_cast<FontStyle>(static_cast<int>(a) | static_cast<int>(b));
@@ -12,6 +15,7 @@ constexpr bool Has(FontStyle style, FontStyle part) { return (style | part) == s
 
 /// Where a text sits in its rectangle.
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+ENUM_NAMES(TextAlignment, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight)
 
 /// The share of the spare width that lies left of a line: 0, 0.5 or 1.
 constexpr float HorizontalShare(TextAlignment alignment) { return (static_cast<int>(alignment) % 3) * 0.5f; }

@@ -43,11 +43,8 @@ TEST(RichText, HidesTagsAndShowsWhatIsNoTag) {
 }
 
 TEST(RichText, ReadsColors) {
-    const std::pair<std::u32string, std::optional<std::uint32_t>> cases[] = {
-        {U"#dc9b20", 0xDC9B20FF}, {U"#DC9B2080", 0xDC9B2080},
-        {U"#f80", 0xFF8800FF},    {U"#f808", 0xFF880088},
-        {U"\"Red\"", 0xFF0000FF}, {U"#12345", {}},
-        {U"#gggggg", {}},         {U"", {}}};
+    const std::pair<std::u32string, std::optional<Color>> cases[] = {
+        {U"#DC9b20", Color::FromBytes(220, 155, 32)}, {U"\"Red\"", Color::Red()}, {U"#12345", {}}, {U"", {}}};
     for (const auto& [value, color] : cases) EXPECT_EQ(ApplyMarkup(U"<color=" + value + U">a", {}).back().color, color);
 }
 

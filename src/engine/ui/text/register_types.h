@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine::ui {
+
+/// Makes fonts, labels and input fields known to scene data and bundles. Part of engine::RegisterTypes.
+void RegisterTextTypes();
+
+}  // namespace engine::ui
