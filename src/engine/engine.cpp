@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/async/pool.h"
 #include "engine/async/scheduler.h"
+#include "engine/bundles/bundle.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/register_types.h"
@@ -16,6 +17,7 @@ Engine::Engine(const EngineOptions& options) {
     Application::Start(options.builtinFolder, options.dataFolder);
     RegisterTypes();
     World::Get().Start();
+    Bundle::Start();
 }
 
 Engine::~Engine() {
@@ -24,6 +26,7 @@ Engine::~Engine() {
 
     scheduler::Stop();
     Pool::Stop();
+    Bundle::Stop();
 
     Loop::Stop();
     Application::Stop();

@@ -1,5 +1,7 @@
 #include "engine/register_types.h"
 
+#include "engine/assets/asset_kinds.h"
+#include "engine/bundles/bundle_index.h"
 #include "engine/math/math_types.h"
 #include "engine/scene/scene_types.h"
 
@@ -8,6 +10,8 @@ namespace engine {
 void RegisterTypes() {
     RegisterMathTypes();
     RegisterSceneTypes();
+    RegisterAssetTypes();
+    RegisterBundleTypes();
 }
 
 }  // namespace engine

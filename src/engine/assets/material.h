@@ -18,20 +18,20 @@ public:
     Color color{1, 1, 1, 1};
 
     /// Absent when the property was never set.
-    [[nodiscard]] base::Handle<Texture> GetTexture(const std::string& property = kMainTexture) const;
-    void SetTexture(const std::string& property, base::Handle<Texture> texture);
+    [[nodiscard]] Handle<Texture> GetTexture(const std::string& property = kMainTexture) const;
+    void SetTexture(const std::string& property, Handle<Texture> texture);
 
     /// 0 when the property was never set.
     [[nodiscard]] float GetFloat(const std::string& property) const;
     void SetFloat(const std::string& property, float value);
 
     /// A material with the same values and textures that can be changed on its own.
-    [[nodiscard]] base::Handle<Material> Copy() const;
+    [[nodiscard]] Handle<Material> Copy() const;
 
     static void Reflect(base::TypeBuilder<Material>& type);
 
 private:
-    std::map<std::string, base::Handle<Texture>> _textures;
+    std::map<std::string, Handle<Texture>> _textures;
     std::map<std::string, float> _floats;
 };
 

@@ -10,10 +10,10 @@ class Sprite : public Object {
 public:
     Sprite() = default;
     /// Covers the whole texture.
-    explicit Sprite(const base::Handle<Texture>& whole);
-    Sprite(base::Handle<Texture> texture, const Rect& rect, const Vector4& border = {});
+    explicit Sprite(const Handle<Texture>& whole);
+    Sprite(Handle<Texture> texture, const Rect& rect, const Vector4& border = {});
 
-    base::Handle<Texture> texture;
+    Handle<Texture> texture;
     /// In pixels from the texture's bottom left corner.
     Rect rect;
     /// The margins that a sliced image does not stretch, in pixels: left, bottom, right, top.
@@ -27,6 +27,9 @@ public:
     [[nodiscard]] Vector4 InnerUv() const;
 
     static void Reflect(base::TypeBuilder<Sprite>& type);
+
+private:
+    void DefaultToWholeTexture();
 };
 
 }  // namespace engine

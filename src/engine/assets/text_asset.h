@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+#include <utility>
 
 #include "engine/scene/object.h"
 
@@ -13,7 +13,7 @@ public:
     explicit TextAsset(std::string bytes = {}) : _bytes(std::move(bytes)) {}
 
     [[nodiscard]] const std::string& Bytes() const { return _bytes; }
-    /// The bytes without a leading byte order mark.
+    /// The bytes as valid UTF-8, without a byte-order mark.
     [[nodiscard]] std::string Text() const;
 
     static void Reflect(base::TypeBuilder<TextAsset>& type);

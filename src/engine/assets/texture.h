@@ -33,7 +33,7 @@ public:
     explicit Texture(int width = 0, int height = 0, Pixel fill = {});
 
     /// Throws FormatError when the bytes are no PNG picture.
-    [[nodiscard]] static base::Handle<Texture> FromPng(std::string_view bytes);
+    [[nodiscard]] static Handle<Texture> FromPng(std::string_view bytes);
     [[nodiscard]] std::string ToPng() const;
 
     [[nodiscard]] int Width() const { return _width; }
@@ -53,6 +53,9 @@ public:
     [[nodiscard]] std::uint64_t Revision() const { return _revision; }
 
     static void Reflect(base::TypeBuilder<Texture>& type);
+
+protected:
+    void TearDown() override;
 
 private:
     int _width = 0;
