@@ -15,6 +15,10 @@ public:
 
     /// One call a line, innermost first: "Function (at file.cpp:57)".
     [[nodiscard]] std::string Text() const;
+    /// The functions alone, innermost first. A name that cannot be found is empty.
+    [[nodiscard]] std::vector<std::string> Functions() const;
+    /// The file name of the library or program that made the innermost call; empty when it is not known.
+    [[nodiscard]] std::string Module() const;
 
 private:
     std::vector<const void*> _frames;
@@ -26,6 +30,7 @@ public:
     explicit Exception(const std::string& message);
 
     [[nodiscard]] std::string StackText() const { return _stack.Text(); }
+    [[nodiscard]] std::string Source() const { return _stack.Module(); }
 
 private:
     CallStack _stack;
@@ -52,9 +57,12 @@ struct CancelledError : Exception {
 
 /// The name of the error's class, without namespaces: "IoError".
 [[nodiscard]] std::string TypeNameOf(const std::exception& error);
+/// With its namespaces: "base::IoError".
+[[nodiscard]] std::string FullTypeNameOf(const std::exception& error);
 
-/// The stack text of one of our exceptions; empty for any other.
+/// The stack text of one of our exceptions, and the module that made it; empty for any other.
 [[nodiscard]] std::string StackTextOf(const std::exception& error);
+[[nodiscard]] std::string SourceOf(const std::exception& error);
 
 /// The class, the message and the stack text, as a log shows them.
 [[nodiscard]] std::string Describe(const std::exception& error);

@@ -9,6 +9,8 @@ namespace engine {
 /// Facts about the running program, and its end. The facts may be read from any thread.
 class Application {
 public:
+    static constexpr const char* kEngineVersion = "1.0.0";
+
     /// The folder that the application may write to. No folder's path ends in "/".
     [[nodiscard]] static const std::string& DataFolder();
     /// The read-only folder of the files that ship with the application.

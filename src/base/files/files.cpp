@@ -134,6 +134,11 @@ void CopyFile(const std::string& from, const std::string& to, Flush flush) {
     FileReader source(from);
     StagedFile target(to);
     for (auto chunk = source.ReadChunk(); !chunk.empty(); chunk = source.ReadChunk()) target.Write(chunk);
+    if (const auto status = StatusOf(from)) {
+        // Not every file system can set times, and the copy is good without them.
+        const timespec times[] = {status->st_atim, status->st_mtim};
+        utimensat(AT_FDCWD, target.TemporaryPath().c_str(), times, 0);
+    }
     target.Commit(flush);
 }
 

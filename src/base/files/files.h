@@ -36,7 +36,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes, Flush flush = 
 void WriteFile(const std::string& path, std::string_view bytes);
 void AppendFile(const std::string& path, std::string_view bytes);
 
-/// Both replace an existing target as safely as `ReplaceFile`.
+/// Both replace an existing target as safely as `ReplaceFile`, and keep the write time.
 void CopyFile(const std::string& from, const std::string& to, Flush flush = Flush::Deferred);
 void MoveFile(const std::string& from, const std::string& to);
 
