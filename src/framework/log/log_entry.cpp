@@ -1,0 +1,158 @@
+#include "framework/log/log_entry.h"
+
+#include <algorithm>
+
+#include "base/crypto/random.h"
+#include "base/exception.h"
+#include "base/text/strings.h"
+#include "base/text/unicode.h"
+
+namespace lumbra::ZORVLogger {
+namespace {
+
+using Kind = LogValue::Kind;
+using Pairs = std::vector<LogProperty>;
+
+constexpr size_t kIndent = 4;
+
+void AppendUnit(std::string& out, char32_t unit) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(unit >> shift) & 0xF];
+}
+
+void AppendEscape(std::string& out, char32_t character) {
+    constexpr std::u32string_view kNamed = U"\"\\\n\r\t\f\b";
+    if (const size_t index = kNamed.find(character); index != kNamed.npos) {
+        out += '\\';
+        out += R"("\nrtfb)"[index];
+    } else if (character > 0xFFFF) {
+        AppendUnit(out, 0xD800 + ((character - 0x10000) >> 10));
+        AppendUnit(out, 0xDC00 + (character & 0x3FF));
+    } else {
+        AppendUnit(out, character);
+    }
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    const auto isPlain = [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; };
+    out += '"';
+    for (size_t offset = 0; offset < text.size();) {
+        const size_t start = offset;
+        while (offset < text.size() && isPlain(text[offset])) ++offset;
+        out.append(text, start, offset - start);
+        if (offset < text.size()) AppendEscape(out, base::NextCodePoint(text, offset));
+    }
+    out += '"';
+}
+
+/// Lays out one object or list, with a member on each line.
+class Block {
+public:
+    Block(std::string& out, char opening, size_t depth) : _out(out), _depth(depth) { _out += opening; }
+
+    void BeginItem() {
+        _out += _isEmpty ? "\n" : ",\n";
+        _out.append((_depth + 1) * kIndent, ' ');
+        _isEmpty = false;
+    }
+
+    /// Colons line up with that of the longest key so far.
+    void BeginMember(std::string_view key) {
+        BeginItem();
+        AppendQuoted(_out, key);
+        const size_t length = base::Utf16Length(key);
+        _longestKey = std::max(_longestKey, length);
+        _out.append(_longestKey - length + 1, ' ');
+        _out += ": ";
+    }
+
+    void End(char closing) {
+        _out += '\n';
+        _out.append(_depth * kIndent, ' ');
+        _out += closing;
+    }
+
+private:
+    std::string& _out;
+    size_t _depth;
+    size_t _longestKey = 0;
+    bool _isEmpty = true;
+};
+
+void AppendValue(std::string& out, const LogValue& value, size_t depth);
+
+void AppendMap(std::string& out, const Pairs& pairs, size_t depth) {
+    Block block(out, '{', depth);
+    for (const auto& [key, value] : pairs) {
+        block.BeginMember(key);
+        AppendValue(out, value, depth + 1);
+    }
+    block.End('}');
+}
+
+void AppendList(std::string& out, const Pairs& items, size_t depth) {
+    Block block(out, '[', depth);
+    for (const LogProperty& item : items) {
+        block.BeginItem();
+        AppendValue(out, item.value, depth + 1);
+    }
+    block.End(']');
+}
+
+void AppendNumber(std::string& out, const std::string& text) {
+    // JSON has no numbers for "NaN" and "Infinity".
+    if (text.empty() || !base::IsAsciiDigit(text.back())) return AppendQuoted(out, text);
+    out += text;
+}
+
+void AppendValue(std::string& out, const LogValue& value, size_t depth) {
+    switch (value.kind) {
+        case Kind::Null: out += "null"; break;
+        case Kind::Boolean: out += value.text == "True" ? "true" : "false"; break;
+        case Kind::Number: AppendNumber(out, value.text); break;
+        case Kind::Text: AppendQuoted(out, value.text); break;
+        case Kind::List: AppendList(out, value.children, depth); break;
+        case Kind::Map: AppendMap(out, value.children, depth); break;
+    }
+}
+
+bool FitsDepth(const Pairs& pairs, int levels) {
+    return pairs.empty() || (levels > 0 && std::all_of(pairs.begin(), pairs.end(), [&](const LogProperty& pair) {
+                                 return FitsDepth(pair.value.children, levels - 1);
+                             }));
+}
+
+}  // namespace
+
+LogEntry::LogEntry(std::string eventName, base::DateTime utc)
+    : uuid(base::NewUuid()), time(utc.ToString("yyyy-MM-dd HH:mm:ss.fff")), event_name(std::move(eventName)) {}
+
+LogEntry& LogEntry::SetEvent(std::string eventName) {
+    event_name = std::move(eventName);
+    return *this;
+}
+
+LogEntry& LogEntry::AddProperties(LogProperties props) {
+    properties.Merge(std::move(props));
+    return *this;
+}
+
+void LogEntry::AppendJson(std::string& out) const {
+    out += '\n';
+    Block block(out, '{', 0);
+    block.BeginMember("uuid");
+    AppendQuoted(out, uuid);
+    block.BeginMember("time");
+    AppendQuoted(out, time);
+    block.BeginMember("event_name");
+    AppendQuoted(out, event_name);
+    block.BeginMember("properties");
+    AppendMap(out, properties.Pairs(), 1);
+    block.End('}');
+}
+
+void LogEntry::CheckDepth(const LogProperties& props) {
+    if (!FitsDepth(props.Pairs(), kMaxDepth)) throw base::ArgumentError("The log properties are nested too deeply.");
+}
+
+}  // namespace lumbra::ZORVLogger

@@ -1,0 +1,116 @@
+#include "framework/log/zorv_log_writer.h"
+
+#include <utility>
+
+#include "base/files/files.h"
+#include "base/files/paths.h"
+#include "base/text/format.h"
+#include "base/time/date_time.h"
+#include "engine/loop/console.h"
+
+namespace lumbra::ZORVLogger {
+namespace {
+
+class TextItem final : public ZORVLogWriter::Item {
+public:
+    explicit TextItem(std::string text) : _text(std::move(text)) {}
+    void AppendTo(std::string& batch) override { batch += _text; }
+
+private:
+    std::string _text;
+};
+
+}  // namespace
+
+ZORVLogWriter::ZORVLogWriter(std::string logDirectory) : _logDirectory(std::move(logDirectory)) {
+    base::CreateFolder(_logDirectory);
+    _writeTask = std::thread(&ZORVLogWriter::WriteLoop, this);
+}
+
+ZORVLogWriter::~ZORVLogWriter() {
+    Dispose();
+    // Another thread may have queued an entry just as the writer was disposed.
+    Flush();
+}
+
+void ZORVLogWriter::EnqueueLog(std::string logJson) { EnqueueLog(std::make_unique<TextItem>(std::move(logJson))); }
+
+void ZORVLogWriter::EnqueueLog(std::unique_ptr<Item> item) {
+    if (_isDisposed) return;
+    Item* newest = item.release();
+    newest->_next = _logQueue.load(std::memory_order_relaxed);
+    while (!_logQueue.compare_exchange_weak(newest->_next, newest, std::memory_order_release)) {
+    }
+}
+
+void ZORVLogWriter::Flush() {
+    const auto writeCollected = [this] {
+        while (_collected) Append(TakeBatch(), "[ZORVLogger] Failed to write log (sync): ");
+    };
+    const std::scoped_lock lock(_fileLock);
+    writeCollected();
+    CollectQueued();
+    writeCollected();
+}
+
+void ZORVLogWriter::Dispose() {
+    {
+        const std::scoped_lock lock(_restLock);
+        if (_isDisposed.exchange(true)) return;
+    }
+    _disposal.notify_one();
+    _writeTask.join();
+    Flush();
+}
+
+void ZORVLogWriter::WriteLoop() {
+    while (!_isDisposed) {
+        try {
+            if (WriteNextBatch()) continue;
+        } catch (const std::exception& error) {
+            engine::Console::Error(base::Concat("[ZORVLogger] Write loop error: ", error.what()));
+        }
+        Rest();
+    }
+}
+
+void ZORVLogWriter::Rest() {
+    std::unique_lock lock(_restLock);
+    _disposal.wait_for(lock, std::chrono::milliseconds(FLUSH_INTERVAL_MS), [this] { return _isDisposed.load(); });
+}
+
+bool ZORVLogWriter::WriteNextBatch() {
+    const std::scoped_lock lock(_fileLock);
+    if (!_collected) CollectQueued();
+    if (!_collected) return false;
+    Append(TakeBatch(), "[ZORVLogger] Failed to write log: ");
+    return true;
+}
+
+void ZORVLogWriter::CollectQueued() {
+    for (Item* item = _logQueue.exchange(nullptr, std::memory_order_acquire); item;) {
+        Item* const older = std::exchange(item->_next, _collected);
+        _collected = std::exchange(item, older);
+    }
+}
+
+std::string ZORVLogWriter::TakeBatch() {
+    std::string batch;
+    for (int taken = 0; _collected && taken < BATCH_SIZE; ++taken) {
+        const std::unique_ptr<Item> item(std::exchange(_collected, _collected->_next));
+        item->AppendTo(batch);
+        batch += '\n';
+    }
+    return batch;
+}
+
+void ZORVLogWriter::Append(const std::string& batch, const char* failureText) const {
+    try {
+        const std::string name = base::Format("ZORV_{0:yyyyMMdd}.log", base::DateTime::Now());
+        base::AppendFile(base::JoinPath(_logDirectory, name), batch);
+    } catch (const std::exception& error) {
+        engine::Console::Error(base::Concat(failureText, error.what()));
+    }
+}
+
+}  // namespace lumbra::ZORVLogger
