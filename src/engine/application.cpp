@@ -3,9 +3,13 @@
 #include <atomic>
 
 #include "engine/loop/console.h"
+#include "engine/platform/settings.h"
 
 namespace engine {
 namespace {
+
+Setting<std::string> version{"application.version", "1.0.0"};
+Setting<bool> isEditor{"application.editor", false};
 
 std::string builtin;
 std::string data;
@@ -30,6 +34,10 @@ const std::string& Application::BuiltinFolder() { return builtin; }
 const std::string& Application::PackagePath() { return package; }
 
 void Application::SetPackagePath(std::string path) { package = std::move(path); }
+
+const std::string& Application::Version() { return version.Get(); }
+
+bool Application::IsEditor() { return isEditor.Get(); }
 
 bool Application::IsPlaying() { return isPlaying; }
 

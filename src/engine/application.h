@@ -19,6 +19,11 @@ public:
     [[nodiscard]] static const std::string& PackagePath();
     static void SetPackagePath(std::string path);
 
+    /// The settings "application.version" and "application.editor".
+    [[nodiscard]] static const std::string& Version();
+    [[nodiscard]] static bool IsEditor();
+    [[nodiscard]] static const char* EngineVersion() { return "1.0.0"; }
+
     /// True between the engine's start and its shut-down.
     [[nodiscard]] static bool IsPlaying();
 

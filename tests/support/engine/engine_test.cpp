@@ -7,6 +7,8 @@
 #include "base/exception.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/net/network.h"
+#include "engine/platform/url_opener.h"
 
 namespace support {
 
@@ -40,11 +42,14 @@ bool AwaitWork() {
 
 EngineTest::EngineTest() {
     engine::Console::SetSink([this](engine::LogType type, std::string_view text) { Record(type, text); });
+    engine::net::Network::SetLoopbackOnly(true);
+    engine::UrlOpener::Replace([this](const std::string& url) { openedUrls.push_back(url); });
     Restart();
 }
 
 EngineTest::~EngineTest() {
     ShutDown();
+    engine::UrlOpener::Replace(nullptr);
     engine::Console::SetSink(nullptr);
     for (const std::string& exception : _exceptions) ADD_FAILURE() << "Uncaught: " << exception;
     if (HasFailure()) {

@@ -57,6 +57,8 @@ protected:
 
     TempFolder builtin;
     TempFolder data;
+    /// What would have opened in a browser.
+    std::vector<std::string> openedUrls;
 
 private:
     void Record(engine::LogType type, std::string_view text);

@@ -1,0 +1,229 @@
+#include "engine/net/exchange.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/text/strings.h"
+#include "engine/net/url.h"
+
+namespace engine::net {
+namespace {
+
+/// An announced length is only the server's word, so no more than this is set aside on it.
+constexpr uint64_t kMaxReserve = 256 << 20;
+constexpr size_t kMaxBacklog = 4 << 20;
+constexpr long kMaxRedirects = 20;
+constexpr const char* kWebProtocols = "http,https";
+
+WebResult ResultOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK: return WebResult::Success;
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_WRITE_ERROR: return WebResult::DataProcessingError;
+        default: return WebResult::ConnectionError;
+    }
+}
+
+}  // namespace
+
+void Outcome::JudgeStatus() {
+    const bool failed = result == WebResult::Success ? !head.IsSuccess() : head.status >= 400;
+    if (!failed) return;
+    result = WebResult::ProtocolError;
+    const auto number = std::to_string(head.status);
+    const auto name = StatusName(head.status);
+    error = "HTTP " + number + (name == number ? "" : " (" + name + ")");
+}
+
+template <typename T>
+void Exchange::Set(CURLoption option, T value) {
+    curl_easy_setopt(_handle, option, value);
+}
+
+template <auto Receive>
+size_t Exchange::Relay(char* data, size_t, size_t size, void* self) {
+    auto& exchange = *static_cast<Exchange*>(self);
+    if (exchange._transfer->idleTimeout > 0) exchange._lastActivity = NetworkTime();
+    try {
+        return (exchange.*Receive)({data, size});
+    } catch (const std::bad_alloc&) {
+        return CURL_WRITEFUNC_ERROR;
+    }
+}
+
+Exchange::Exchange(CURL* handle, std::shared_ptr<Transfer> transfer)
+    : _handle(handle), _transfer(std::move(transfer)), _lastActivity(_transfer->sentAt) {
+    Set(CURLOPT_URL, EscapeUrl(_transfer->url).c_str());
+    Set(CURLOPT_ERRORBUFFER, _errorText);
+    Set(CURLOPT_HEADERFUNCTION, &Relay<&Exchange::ReceiveHeader>);
+    Set(CURLOPT_HEADERDATA, this);
+    Set(CURLOPT_WRITEFUNCTION, &Relay<&Exchange::ReceiveBody>);
+    Set(CURLOPT_WRITEDATA, this);
+    SetUpConnection();
+    SetUpMethod();
+    SetUpHeaders();
+}
+
+Exchange::~Exchange() {
+    curl_easy_reset(_handle);
+    curl_slist_free_all(_headers);
+}
+
+void Exchange::SetUpConnection() {
+    const auto& options = _transfer->options;
+    Set(CURLOPT_PROTOCOLS_STR, kWebProtocols);
+    Set(CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+    Set(CURLOPT_FOLLOWLOCATION, 1L);
+    Set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    Set(CURLOPT_NOSIGNAL, 1L);
+    Set(CURLOPT_TCP_KEEPALIVE, 1L);
+    Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    Set(CURLOPT_BUFFERSIZE, static_cast<long>(options.receiveBufferSize));
+    // Otherwise dropping a request waits for its name look-up, and every other transfer with it.
+    Set(CURLOPT_QUICK_EXIT, 1L);
+    // libcurl parses the authorities once for all connections only if they come from a file alone.
+    Set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    if (!options.caFile.empty()) Set(CURLOPT_CAINFO, options.caFile.c_str());
+    if (options.loopbackOnly) Set(CURLOPT_PROXY, "");
+    if (options.certificateCheck) {
+        Set(
+            CURLOPT_PREREQFUNCTION,
+            +[](void* self, char*, char*, int, int) { return static_cast<Exchange*>(self)->CheckCertificate(); });
+        Set(CURLOPT_PREREQDATA, this);
+    }
+}
+
+void Exchange::SetUpMethod() {
+    const auto method = _transfer->method;
+    if (method == Method::Head) Set(CURLOPT_NOBODY, 1L);
+    if (method != Method::Post && method != Method::Put) return;
+
+    Set(CURLOPT_POSTFIELDS, _transfer->body.data());
+    Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_transfer->body.size()));
+    if (!FindHeader(_transfer->headers, "Content-Type")) AddHeader("Content-Type: application/octet-stream");
+    AddHeader("Expect:");
+    if (method == Method::Put) {
+        Set(CURLOPT_CUSTOMREQUEST, "PUT");
+        // The method survives a redirect, so the body must too.
+        Set(CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    }
+}
+
+void Exchange::SetUpHeaders() {
+    // Offsets and sizes are those of the stored file, so neither a range nor a size query may be encoded.
+    _decodes = _transfer->method != Method::Head && !FindHeader(_transfer->headers, "Range");
+    if (_decodes) Set(CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    for (const auto& [name, value] : _transfer->headers) {
+        if (!_decodes && base::EqualsIgnoreCase(name, "Accept-Encoding")) continue;
+        AddHeader(value.empty() ? name + ";" : name + ": " + value);
+    }
+    Set(CURLOPT_HTTPHEADER, _headers);
+}
+
+void Exchange::AddHeader(const std::string& line) { _headers = curl_slist_append(_headers, line.c_str()); }
+
+int Exchange::CheckCertificate() {
+    const char* url = nullptr;
+    curl_easy_getinfo(_handle, CURLINFO_EFFECTIVE_URL, &url);
+    if (!curl_strnequal(url, "https:", 6)) return CURL_PREREQFUNC_OK;
+    return _transfer->options.certificateCheck(url, CertificateErrors::None) ? CURL_PREREQFUNC_OK
+                                                                             : CURL_PREREQFUNC_ABORT;
+}
+
+size_t Exchange::ReceiveHeader(std::string_view line) {
+    auto& headers = _outcome.head.headers;
+    if (line.starts_with("HTTP/")) {
+        headers.clear();  // Those were a redirect's.
+    } else if (const auto colon = line.find(':'); colon != line.npos) {
+        headers.emplace_back(line.substr(0, colon), base::Trim(line.substr(colon + 1)));
+    } else {
+        _transfer->status = ResponseCode();
+    }
+    return line.size();
+}
+
+size_t Exchange::ReceiveBody(std::string_view block) {
+    if (!_bodyBegun) BeginBody();
+    if (IsBackedUp()) {
+        _paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    _outcome.body += block;
+    _transfer->received.fetch_add(block.size(), std::memory_order_relaxed);
+    return block.size();
+}
+
+void Exchange::BeginBody() {
+    _bodyBegun = true;
+    auto& head = _outcome.head;
+    head.status = ResponseCode();
+    curl_easy_getinfo(_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &_wireLength);
+    if (_wireLength >= 0 && !(_decodes && FindHeader(head.headers, "Content-Encoding"))) head.length = _wireLength;
+
+    if (_transfer->onHead) {
+        _transfer->onHead(head);
+    } else if (head.length && _transfer->method != Method::Head) {
+        _outcome.body.reserve(std::min(*head.length, kMaxReserve));
+    }
+}
+
+void Exchange::HandOn() {
+    if (!_transfer->onBlock || _outcome.body.empty()) return;
+    _transfer->backlog += _outcome.body.size();
+    _transfer->onBlock(std::exchange(_outcome.body, {}));
+}
+
+int Exchange::ResponseCode() const {
+    long code = 0;
+    curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code);
+    return static_cast<int>(code);
+}
+
+bool Exchange::IsBackedUp() const {
+    return _transfer->onBlock && _transfer->backlog + _outcome.body.size() >= kMaxBacklog;
+}
+
+double Exchange::Deadline() const {
+    double deadline = std::numeric_limits<double>::infinity();
+    if (_transfer->timeout > 0) deadline = _transfer->sentAt + _transfer->timeout;
+    if (_transfer->idleTimeout > 0 && !_paused) deadline = std::min(deadline, _lastActivity + _transfer->idleTimeout);
+    return deadline;
+}
+
+void Exchange::Tend() {
+    if (_paused && !IsBackedUp()) {
+        _paused = false;
+        _lastActivity = NetworkTime();
+        curl_easy_pause(_handle, CURLPAUSE_CONT);
+    }
+    if (_wireLength > 0) {
+        curl_off_t arrived = 0;
+        curl_easy_getinfo(_handle, CURLINFO_SIZE_DOWNLOAD_T, &arrived);
+        _transfer->progress = static_cast<float>(static_cast<double>(arrived) / static_cast<double>(_wireLength));
+    }
+    HandOn();
+}
+
+std::string Exchange::ErrorText(CURLcode code) const {
+    switch (code) {
+        case CURLE_OK: return {};
+        case CURLE_OPERATION_TIMEDOUT: return "The request timed out";
+        case CURLE_ABORTED_BY_CALLBACK: return "The server's certificate was refused";
+        default: return *_errorText ? _errorText : curl_easy_strerror(code);
+    }
+}
+
+void Exchange::Finish(CURLcode code) {
+    if (code == CURLE_OK && !_bodyBegun) BeginBody();
+    HandOn();
+    _outcome.head.status = ResponseCode();
+    _outcome.result = ResultOf(code);
+    _outcome.error = ErrorText(code);
+    _outcome.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    // Part of a body must never pass for the whole.
+    if (code != CURLE_OK) _outcome.body = std::string();
+    _outcome.JudgeStatus();
+    _transfer->onDone(std::move(_outcome));
+}
+
+}  // namespace engine::net

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <curl/curl.h>
+
+#include "engine/net/transfer.h"
+
+namespace engine::net {
+
+/// One transfer as libcurl performs it, on a borrowed handle. Network thread only.
+class Exchange {
+public:
+    Exchange(CURL* handle, std::shared_ptr<Transfer> transfer);
+    Exchange(const Exchange&) = delete;
+    ~Exchange();
+
+    [[nodiscard]] CURL* Handle() const { return _handle; }
+    [[nodiscard]] bool IsCancelled() const { return _transfer->cancelled; }
+
+    /// When it will have timed out, in network time; infinite without a time-out.
+    [[nodiscard]] double Deadline() const;
+
+    /// Between rounds of I/O: publishes the progress, hands on what has come and resumes when there is room.
+    void Tend();
+
+    /// Reports the outcome.
+    void Finish(CURLcode code);
+
+private:
+    template <typename T>
+    void Set(CURLoption option, T value);
+    template <auto Receive>
+    static size_t Relay(char* data, size_t, size_t size, void* self);
+
+    void SetUpConnection();
+    void SetUpMethod();
+    void SetUpHeaders();
+    void AddHeader(const std::string& line);
+
+    int CheckCertificate();
+    size_t ReceiveHeader(std::string_view line);
+    size_t ReceiveBody(std::string_view block);
+    void BeginBody();
+    void HandOn();
+    [[nodiscard]] int ResponseCode() const;
+    [[nodiscard]] bool IsBackedUp() const;
+    [[nodiscard]] std::string ErrorText(CURLcode code) const;
+
+    CURL* _handle;
+    std::shared_ptr<Transfer> _transfer;
+    curl_slist* _headers = nullptr;
+    Outcome _outcome;
+    curl_off_t _wireLength = -1;
+    double _lastActivity;
+    bool _decodes = false;
+    bool _bodyBegun = false;
+    bool _paused = false;
+    char _errorText[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace engine::net

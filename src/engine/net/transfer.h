@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "engine/net/message.h"
+#include "engine/net/network.h"
+
+namespace engine::net {
+
+/// The values of Network at one moment.
+struct NetworkOptions {
+    std::string caFile;
+    CertificateCheck certificateCheck = nullptr;
+    size_t receiveBufferSize = 256 * 1024;
+    bool loopbackOnly = false;
+
+    static NetworkOptions Current();
+};
+
+/// Seconds on the clock that time-outs follow.
+double NetworkTime();
+
+/// How a transfer ended.
+struct Outcome {
+    WebResult result = WebResult::InProgress;
+    std::string error;
+    bool timedOut = false;
+    ResponseHead head;
+    std::string body;
+
+    static Outcome Failure(std::string error, WebResult result = WebResult::ConnectionError) {
+        return {.result = result, .error = std::move(error)};
+    }
+
+    /// An error status outweighs whatever became of the body.
+    void JudgeStatus();
+};
+
+/// What a web request shares with the network thread. Once it is sent, only the atomic fields change.
+struct Transfer {
+    Method method = Method::Get;
+    std::string url;
+    Fields headers;
+    std::string body;
+    double timeout = 0;
+    double idleTimeout = 0;
+    double sentAt = 0;
+    NetworkOptions options;
+
+    /// Called on the network thread. With `onBlock` the body is handed on as it comes, after one call of `onHead`.
+    std::function<void(ResponseHead)> onHead;
+    std::function<void(std::string)> onBlock;
+    std::function<void(Outcome)> onDone;
+
+    std::atomic<int> status = 0;
+    std::atomic<uint64_t> received = 0;
+    std::atomic<float> progress = 0;
+    /// Bytes handed on and not yet consumed. The transfer waits while they are many.
+    std::atomic<size_t> backlog = 0;
+    std::atomic<bool> cancelled = false;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,81 @@
+#include "engine/net/url.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <curl/curl.h>
+#include <zip.h>
+
+#include "base/exception.h"
+#include "base/files/files.h"
+#include "base/text/escape.h"
+
+namespace engine::net {
+namespace {
+
+constexpr std::string_view kFileScheme = "file://";
+constexpr std::string_view kPackageScheme = "jar:file://";
+
+std::optional<std::string> PartOf(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK) return std::nullopt;
+    const std::unique_ptr<char, void (*)(void*)> owner(text, curl_free);
+    return text;
+}
+
+std::string ReadPackageEntry(const std::string& package, const std::string& entry) {
+    const std::unique_ptr<zip_t, void (*)(zip_t*)> archive(zip_open(package.c_str(), ZIP_RDONLY, nullptr), zip_discard);
+    if (!archive) throw base::IoError("Cannot open the package " + package);
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), entry.c_str(), 0),
+                                                                 zip_fclose);
+    if (!file) throw base::IoError("The package " + package + " has no entry " + entry);
+
+    // Reading to the very end is what makes libzip check the CRC.
+    std::string bytes;
+    char block[64 * 1024];
+    while (const auto count = zip_fread(file.get(), block, sizeof block)) {
+        if (count < 0) throw base::IoError("Cannot read " + entry + ": " + zip_file_strerror(file.get()));
+        bytes.append(block, count);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> HostOf(std::string_view url) {
+    const std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    if (curl_url_set(parsed.get(), CURLUPART_URL, EscapeUrl(url).c_str(), 0) != CURLUE_OK) return std::nullopt;
+    const auto scheme = PartOf(parsed.get(), CURLUPART_SCHEME);
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    return PartOf(parsed.get(), CURLUPART_HOST);
+}
+
+std::string EscapeUrl(std::string_view url) {
+    const auto scheme = url.find("://");
+    const auto path = std::min(url.find_first_of("/?", scheme == url.npos ? 0 : scheme + 3), url.size());
+    return std::string(url.substr(0, path)) + base::PercentEncodeUrl(url.substr(path));
+}
+
+std::string EncodeForm(const Fields& form) {
+    std::string body;
+    for (const auto& [name, value] : form) {
+        if (!body.empty()) body += '&';
+        body += base::PercentEncode(name) + '=' + base::PercentEncode(value);
+    }
+    return body;
+}
+
+bool IsLocalUrl(std::string_view url) { return url.starts_with(kFileScheme) || url.starts_with(kPackageScheme); }
+
+std::string ReadLocalUrl(std::string_view url) {
+    if (url.starts_with(kFileScheme)) return base::ReadFile(std::string(url.substr(kFileScheme.size())));
+
+    const auto split = url.find("!/");
+    if (!url.starts_with(kPackageScheme) || split == url.npos) {
+        throw base::IoError("Not a local URL: " + std::string(url));
+    }
+    return ReadPackageEntry(std::string(url.substr(kPackageScheme.size(), split - kPackageScheme.size())),
+                            std::string(url.substr(split + 2)));
+}
+
+}  // namespace engine::net

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/net/message.h"
+
+namespace engine::net {
+
+/// The host of an absolute "http" or "https" URL; absent for any other text.
+[[nodiscard]] std::optional<std::string> HostOf(std::string_view url);
+
+/// Percent-encodes the blanks, control characters and non-ASCII bytes after the host. Existing escapes stay.
+[[nodiscard]] std::string EscapeUrl(std::string_view url);
+
+/// "a=1&b=2", in field order.
+[[nodiscard]] std::string EncodeForm(const Fields& form);
+
+/// Whether the URL is "file://<path>" or "jar:file://<package>!/<entry>".
+[[nodiscard]] bool IsLocalUrl(std::string_view url);
+
+/// The bytes behind a local URL, whose path is taken as it stands, without escapes. Throws IoError. Any thread.
+[[nodiscard]] std::string ReadLocalUrl(std::string_view url);
+
+}  // namespace engine::net

@@ -1,0 +1,269 @@
+#include "engine/net/web_request.h"
+
+#include <algorithm>
+#include <future>
+#include <unordered_set>
+
+#include "base/exception.h"
+#include "base/text/strings.h"
+#include "base/text/unicode.h"
+#include "engine/async/pool.h"
+#include "engine/async/routine.h"
+#include "engine/loop/loop.h"
+#include "engine/net/download_handler.h"
+#include "engine/net/network_thread.h"
+#include "engine/net/url.h"
+
+namespace engine::net {
+namespace {
+
+/// Why a URL that is not local cannot go to the network.
+std::optional<std::string> Objection(const Transfer& transfer) {
+    const auto host = HostOf(transfer.url);
+    if (!host) return transfer.url.empty() ? "The URL is empty" : "The URL is not a valid web address";
+    const bool isLoopback = host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+    if (transfer.options.loopbackOnly && !isLoopback) return "Cannot reach " + *host + ": only loopback is allowed";
+    return std::nullopt;
+}
+
+/// Does for a local URL what the network thread does for the others.
+void ReadLocally(Transfer& transfer) {
+    Outcome outcome{.result = WebResult::Success};
+    try {
+        outcome.body = ReadLocalUrl(transfer.url);
+    } catch (const base::IoError& error) {
+        return transfer.onDone(Outcome::Failure(error.what()));
+    }
+    const size_t size = outcome.body.size();
+    outcome.head = {.status = 200, .headers = {{"Content-Length", std::to_string(size)}}, .length = size};
+    if (transfer.method == Method::Head) outcome.body = {};
+    transfer.received = outcome.body.size();
+    if (transfer.onHead) transfer.onHead(outcome.head);
+    if (transfer.onBlock && !outcome.body.empty()) {
+        transfer.backlog += size;
+        transfer.onBlock(std::exchange(outcome.body, {}));
+    }
+    transfer.onDone(std::move(outcome));
+}
+
+}  // namespace
+
+/// The main thread's side of a request. Other threads hold only its transfer.
+class WebRequest::State : public std::enable_shared_from_this<State> {
+public:
+    static inline std::unordered_set<std::shared_ptr<State>> inFlight;
+
+    [[nodiscard]] bool IsDone() const { return outcome.result != WebResult::InProgress; }
+
+    Transfer& Unsent() const {
+        if (isSent) throw base::InvalidOperationError("The request has already been sent.");
+        return *transfer;
+    }
+
+    void Send() {
+        inFlight.insert(shared_from_this());
+        _work.emplace();
+        transfer->onDone = OnMainThread(&State::Finish);
+        if (handler) {
+            transfer->onHead = OnMainThread(&State::DeliverHead);
+            transfer->onBlock = OnMainThread(&State::DeliverBlock);
+        }
+        if (!IsLocalUrl(transfer->url)) return StartOnNetwork();
+        Pool::Submit([transfer = transfer] { ReadLocally(*transfer); });
+    }
+
+    void SendAndWait() {
+        const auto promise = std::make_shared<std::promise<Outcome>>();
+        auto ended = promise->get_future();
+        transfer->onDone = [promise](Outcome result) { promise->set_value(std::move(result)); };
+        IsLocalUrl(transfer->url) ? ReadLocally(*transfer) : StartOnNetwork();
+        outcome = ended.get();
+    }
+
+    void Abort() {
+        if (IsDone()) return;
+        wasAborted = true;
+        // They go on in the next frame, not inside their aborter's call.
+        for (const auto& waiter : End(Outcome::Failure("The request was aborted"))) waiter.Wake();
+    }
+
+    const std::shared_ptr<Transfer> transfer = std::make_shared<Transfer>();
+    std::shared_ptr<DownloadHandler> handler;
+    std::vector<Waker> waiters;
+    Outcome outcome;
+    bool isSent = false;
+    bool wasAborted = false;
+
+private:
+    template <class News>
+    std::function<void(News)> OnMainThread(void (State::*receive)(News)) {
+        return [weak = weak_from_this(), receive](News news) {
+            Loop::Post([weak, receive, news = std::move(news)]() mutable {
+                const auto self = weak.lock();
+                if (self && !self->IsDone()) (*self.*receive)(std::move(news));
+            });
+        };
+    }
+
+    void StartOnNetwork() {
+        transfer->options = NetworkOptions::Current();
+        transfer->sentAt = NetworkTime();
+        if (auto objection = Objection(*transfer)) return transfer->onDone(Outcome::Failure(std::move(*objection)));
+        NetworkThread::Start(transfer);
+    }
+
+    void DeliverHead(ResponseHead head) {
+        outcome.head = head;
+        AskHandler([&](DownloadHandler& receiver) { return receiver.OnHead(head); });
+    }
+
+    void DeliverBlock(std::string block) {
+        AskHandler([&](DownloadHandler& receiver) { return receiver.OnBlock(block); });
+        transfer->backlog -= block.size();
+        NetworkThread::Wake();
+    }
+
+    template <class Question>
+    void AskHandler(Question ask) {
+        std::string error = "The download handler refused the data";
+        try {
+            // A copy, since the handler may abort its request.
+            if (ask(*std::shared_ptr(handler))) return;
+        } catch (const std::exception& thrown) {
+            error = thrown.what();
+        }
+        auto failure = Outcome::Failure(std::move(error), WebResult::DataProcessingError);
+        failure.head = outcome.head;
+        failure.JudgeStatus();
+        Finish(std::move(failure));
+    }
+
+    void Finish(Outcome result) {
+        if (handler && result.result == WebResult::Success) {
+            AskHandler([](DownloadHandler& receiver) { return receiver.OnComplete(), true; });
+        }
+        if (IsDone()) return;
+        for (const auto& waiter : End(std::move(result))) waiter.ResumeNow();
+    }
+
+    /// Gives those who wait.
+    std::vector<Waker> End(Outcome result) {
+        const auto self = shared_from_this();
+        transfer->cancelled = true;
+        if (wasAborted || handler) NetworkThread::Wake();
+        outcome = std::move(result);
+        _work.reset();
+        inFlight.erase(self);
+        handler.reset();
+        return std::exchange(waiters, {});
+    }
+
+    std::optional<BackgroundWork> _work;
+};
+
+WebRequest::WebRequest(std::string url, Method method) : _state(std::make_shared<State>()) {
+    _state->transfer->url = std::move(url);
+    _state->transfer->method = method;
+}
+
+WebRequest WebRequest::Post(std::string url, std::string body) {
+    return WebRequest(std::move(url), Method::Post).SetBody(std::move(body));
+}
+
+WebRequest WebRequest::PostForm(std::string url, const Fields& form) {
+    return Post(std::move(url), EncodeForm(form)).SetHeader("Content-Type", "application/x-www-form-urlencoded");
+}
+
+WebRequest WebRequest::Put(std::string url, std::string body) {
+    return WebRequest(std::move(url), Method::Put).SetBody(std::move(body));
+}
+
+WebRequest& WebRequest::SetHeader(std::string name, std::string value) {
+    if (name.empty() || name.find_first_of(":\r\n") != name.npos || value.find_first_of("\r\n") != value.npos) {
+        throw base::ArgumentError("The header '" + name + "' has characters that a header cannot hold.");
+    }
+    auto& headers = _state->Unsent().headers;
+    const auto same = std::ranges::find_if(headers, [&](auto& old) { return base::EqualsIgnoreCase(old.first, name); });
+    (same == headers.end() ? headers.emplace_back() : *same) = {std::move(name), std::move(value)};
+    return *this;
+}
+
+WebRequest& WebRequest::SetBody(std::string body) {
+    _state->Unsent().body = std::move(body);
+    return *this;
+}
+
+WebRequest& WebRequest::SetTimeout(double seconds) {
+    _state->Unsent().timeout = seconds;
+    return *this;
+}
+
+WebRequest& WebRequest::SetIdleTimeout(double seconds) {
+    _state->Unsent().idleTimeout = seconds;
+    return *this;
+}
+
+WebRequest& WebRequest::SetHandler(std::shared_ptr<DownloadHandler> handler) {
+    _state->Unsent();
+    if (!IsDone()) _state->handler = std::move(handler);
+    return *this;
+}
+
+WebRequest& WebRequest::Send() {
+    if (!std::exchange(_state->isSent, true) && !IsDone()) _state->Send();
+    return *this;
+}
+
+WebRequest& WebRequest::SendAndWait() {
+    _state->Unsent();
+    if (_state->handler) throw base::InvalidOperationError("A request with a handler cannot block.");
+    _state->isSent = true;
+    if (!IsDone()) _state->SendAndWait();
+    return *this;
+}
+
+WebRequest::Awaiter WebRequest::operator co_await() const { return Awaiter(*this); }
+
+void WebRequest::Awaiter::await_suspend(std::coroutine_handle<> waiter) const {
+    _request._state->waiters.emplace_back(waiter);
+}
+
+void WebRequest::Abort() const { _state->Abort(); }
+
+void WebRequest::AbortAll() {
+    while (!State::inFlight.empty()) std::shared_ptr(*State::inFlight.begin())->Abort();
+    NetworkThread::Stop();
+}
+
+const std::string& WebRequest::Url() const { return _state->transfer->url; }
+
+bool WebRequest::IsSent() const { return _state->isSent; }
+
+WebResult WebRequest::Result() const { return _state->outcome.result; }
+
+const std::string& WebRequest::Error() const { return _state->outcome.error; }
+
+bool WebRequest::TimedOut() const { return _state->outcome.timedOut; }
+
+bool WebRequest::WasAborted() const { return _state->wasAborted; }
+
+int WebRequest::Status() const {
+    const int status = _state->outcome.head.status;
+    return status != 0 || IsDone() ? status : _state->transfer->status.load();
+}
+
+uint64_t WebRequest::ReceivedBytes() const { return _state->transfer->received; }
+
+float WebRequest::Progress() const { return Succeeded() ? 1 : _state->transfer->progress.load(); }
+
+std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) const {
+    return FindHeader(_state->outcome.head.headers, name);
+}
+
+const std::string& WebRequest::Body() const { return _state->outcome.body; }
+
+std::string WebRequest::TakeBody() { return std::exchange(_state->outcome.body, {}); }
+
+std::string WebRequest::Text() const { return base::DecodeText(Body()); }
+
+}  // namespace engine::net

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/scope_guard.h"
+#include "engine/net/message.h"
+
+namespace engine::net {
+
+class DownloadHandler;
+
+/// One request to an "http", "https" or local URL (see "engine/net/url.h"), and its answer:
+///
+///     auto request = co_await WebRequest::Get(url).SetTimeout(5);
+///     if (request.Succeeded()) Use(request.TakeBody());
+///
+/// Copies are handles on the same request. Once sent it runs to its end whether or not anybody holds it, but it is
+/// aborted when a routine that awaits it is stopped. It ends on the main thread, never in the frame that sent it.
+/// Every failure, a bad URL included, is a result and not an exception.
+///
+/// Blanks and non-ASCII bytes in the URL are escaped on sending. Certificates are checked, redirects lead only to the
+/// web, and bodies are decoded unless a range is asked for. Main thread only, except for `SendAndWait`.
+class WebRequest {
+    class State;
+
+public:
+    class Awaiter;
+
+    explicit WebRequest(std::string url, Method method = Method::Get);
+
+    [[nodiscard]] static WebRequest Get(std::string url) { return WebRequest(std::move(url)); }
+    [[nodiscard]] static WebRequest Head(std::string url) { return WebRequest(std::move(url), Method::Head); }
+    [[nodiscard]] static WebRequest Post(std::string url, std::string body = {});
+    [[nodiscard]] static WebRequest PostForm(std::string url, const Fields& form);
+    [[nodiscard]] static WebRequest Put(std::string url, std::string body);
+
+    // The setters throw InvalidOperationError once the request is sent.
+
+    /// Replaces an earlier header of that name in its place. Throws ArgumentError for a line break in either text.
+    WebRequest& SetHeader(std::string name, std::string value);
+    WebRequest& SetBody(std::string body);
+    /// In seconds of real time, for the whole request and for a stretch in which nothing arrives. 0 is none.
+    WebRequest& SetTimeout(double seconds);
+    WebRequest& SetIdleTimeout(double seconds);
+    /// The request holds the handler until it ends, so the handler may hold the request.
+    WebRequest& SetHandler(std::shared_ptr<DownloadHandler> handler);
+
+    /// Does nothing when it was sent or aborted before.
+    WebRequest& Send();
+    /// Sends it and blocks until it has ended, on any one thread. Not for a request with a handler.
+    WebRequest& SendAndWait();
+    /// Sends it if need be, and gives it back when it has ended.
+    Awaiter operator co_await() const;
+
+    /// Ends it now as a connection error, also before it is sent. Does nothing once it has ended.
+    void Abort() const;
+    /// For a routine that polls the request instead of awaiting it.
+    [[nodiscard]] auto AbortOnExit() const {
+        return base::ScopeGuard([request = *this] { request.Abort(); });
+    }
+
+    [[nodiscard]] const std::string& Url() const;
+    [[nodiscard]] bool IsSent() const;
+    [[nodiscard]] bool IsDone() const { return Result() != WebResult::InProgress; }
+    [[nodiscard]] bool Succeeded() const { return Result() == WebResult::Success; }
+    [[nodiscard]] WebResult Result() const;
+    /// Empty unless it has failed.
+    [[nodiscard]] const std::string& Error() const;
+    [[nodiscard]] bool TimedOut() const;
+    [[nodiscard]] bool WasAborted() const;
+
+    // These three can be read in flight.
+
+    /// 0 without an answer; 200 for a local file that was read.
+    [[nodiscard]] int Status() const;
+    /// After decoding.
+    [[nodiscard]] uint64_t ReceivedBytes() const;
+    /// From 0 to 1. Without an announced length it is 0 until the request succeeds.
+    [[nodiscard]] float Progress() const;
+
+    [[nodiscard]] std::optional<std::string> ResponseHeader(std::string_view name) const;
+    /// Empty until the whole body, which may be an error page, has arrived.
+    [[nodiscard]] const std::string& Body() const;
+    /// Moves the body out, at no cost.
+    [[nodiscard]] std::string TakeBody();
+    /// The body as valid UTF-8, without a byte-order mark.
+    [[nodiscard]] std::string Text() const;
+
+    /// For the engine's shut-down: aborts every request in flight and closes the connections.
+    static void AbortAll();
+
+private:
+    std::shared_ptr<State> _state;
+};
+
+class WebRequest::Awaiter {
+public:
+    explicit Awaiter(WebRequest request) : _request(std::move(request)) {}
+    Awaiter(const Awaiter&) = delete;
+    ~Awaiter() { _request.Abort(); }
+
+    bool await_ready() { return _request.Send().IsDone(); }
+    void await_suspend(std::coroutine_handle<> waiter) const;
+    WebRequest await_resume() const { return _request; }
+
+private:
+    WebRequest _request;
+};
+
+}  // namespace engine::net

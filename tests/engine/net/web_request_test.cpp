@@ -1,0 +1,314 @@
+#include "engine/net/web_request.h"
+
+#include <gmock/gmock.h>
+
+#include "base/files/files.h"
+#include "engine/loop/loop.h"
+#include "engine/net/download_handler.h"
+#include "engine/net/http_client.h"
+#include "engine/net/network.h"
+#include "support/base/file_faults.h"
+#include "support/engine/engine_test.h"
+#include "support/engine/test_server.h"
+
+namespace engine::net {
+namespace {
+
+using support::Reply;
+using support::TestServer;
+using testing::HasSubstr;
+
+std::string Bytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+struct Collector : DownloadHandler {
+    bool OnHead(const ResponseHead& given) override {
+        head = given;
+        return true;
+    }
+    bool OnBlock(std::string_view block) override {
+        EXPECT_TRUE(Loop::IsMainThread());
+        if (!head.IsSuccess()) return false;
+        body += block;
+        return true;
+    }
+    void OnComplete() override { ++completions; }
+
+    ResponseHead head;
+    std::string body;
+    int completions = 0;
+};
+
+class WebRequestTest : public support::EngineTest {
+protected:
+    static WebRequest Run(WebRequest request) {
+        Await(AsTask(request));
+        return request;
+    }
+    WebRequest Get(std::string_view path) const { return WebRequest::Get(server.Url(path)); }
+    void AwaitStall() {
+        RunUntil([this] { return server.StalledCount() == 1; });
+    }
+
+    TestServer server;
+};
+
+TEST_F(WebRequestTest, SendsWhatItWasGiven) {
+    server.Answer("/*", {.body = "\xEF\xBB\xBFok", .headers = {{"X-Answer", "yes"}}});
+
+    const auto get = Run(Get("/a b/中%41?q=1").SetHeader("Z", "old").SetHeader("A", "").SetHeader("z", "new"));
+    Run(WebRequest::PostForm(server.Url("/form"), {{"b", "1&2"}, {"a", "é"}}));
+    Run(WebRequest::Put(server.Url("/put"), Bytes(2'000'000)));
+    Run(WebRequest::Post(server.Url("/empty")));
+
+    EXPECT_EQ(get.Error(), "");
+    EXPECT_EQ(get.Text(), "ok");
+    EXPECT_EQ(get.ResponseHeader("x-answer"), "yes");
+    const auto seen = server.Requests();
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[0].target, "/a%20b/%E4%B8%AD%41?q=1");
+    EXPECT_EQ(Fields(seen[0].headers.end() - 2, seen[0].headers.end()), (Fields{{"z", "new"}, {"A", ""}}));
+    EXPECT_EQ(seen[1].body, "b=1%262&a=%C3%A9");
+    EXPECT_EQ(seen[1].Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[2].method, "PUT");
+    EXPECT_TRUE(seen[2].body == Bytes(2'000'000));
+    EXPECT_EQ(seen[3].method, "POST");
+    EXPECT_EQ(server.ConnectionCount(), 1);
+    EXPECT_THROW(Get("/").SetHeader("A", "1\r\nB: 2"), base::ArgumentError);
+}
+
+TEST_F(WebRequestTest, JudgesEveryKindOfAnswer) {
+    using enum WebResult;
+    const auto body = Bytes(300'000);
+    server.Serve("/good", body);
+    const auto secret = "file://" + data.Write("secret", "local");
+    const struct {
+        const char* name;
+        Reply reply;
+        WebResult result;
+        std::string body;
+    } cases[] = {
+        {"empty", {}, Success, ""},
+        {"gzip", {.body = body, .gzip = true}, Success, body},
+        {"chunked", {.body = body, .chunked = true}, Success, body},
+        {"redirect", Reply::Redirect("/good"), Success, body},
+        {"missing", {.status = 404, .body = "page"}, ProtocolError, "page"},
+        {"nowhere", {.status = 302, .body = "page"}, ProtocolError, "page"},
+        {"cut", {.body = body, .cutAfter = 1000}, ConnectionError, ""},
+        {"cut-chunks", {.body = body, .chunked = true, .cutAfter = 1000}, ConnectionError, ""},
+        {"reset", {.body = body, .resetAfter = 1000}, ConnectionError, ""},
+        {"garbled", {.body = body, .headers = {{"Content-Encoding", "gzip"}}}, DataProcessingError, ""},
+        {"loop", Reply::Redirect("/loop"), ConnectionError, ""},
+        {"local", Reply::Redirect(secret), ConnectionError, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto path = std::string("/") + each.name;
+        server.Answer(path, each.reply);
+        const auto request = Run(Get(path));
+        EXPECT_EQ(request.Result(), each.result) << request.Error();
+        EXPECT_EQ(request.Error().empty(), each.result == Success);
+        EXPECT_TRUE(request.Body() == each.body);
+    }
+}
+
+TEST_F(WebRequestTest, FailsWithoutAnAnswerInALaterFrame) {
+    const support::RefusingPort dead;
+    for (const std::string& url : {dead.Url(),
+                                   {},
+                                   {"no url"},
+                                   {"ftp://127.0.0.1/x"},
+                                   {"http://mirror.example/"},
+                                   "file://" + data / "missing",
+                                   "jar:file://" + data / "missing!/assets/x"}) {
+        SCOPED_TRACE(url);
+        const auto request = WebRequest::Get(url).Send();
+        EXPECT_FALSE(request.IsDone());
+        EXPECT_EQ(Run(request).Result(), WebResult::ConnectionError);
+        EXPECT_NE(request.Error(), "");
+        EXPECT_EQ(request.Status(), 0);
+    }
+}
+
+TEST_F(WebRequestTest, ReadsFilesAndPackageEntries) {
+    EXPECT_EQ(Run(WebRequest::Get("file://" + data.Write("100%41 #1", "plain"))).Body(), "plain");
+
+    using namespace std::string_literals;
+    // An archive that stores "zip" as "assets/a".
+    const auto entry = "\0\0\0\0\0\0\0\0\x46\x95\x1D\x42\3\0\0\0\3\0\0\0\x08\0\0\0"s;
+    auto package = "PK\3\4\x0A\0"s + entry + "assets/azip" + "PK\1\2\x0A\0\x0A\0"s + entry + std::string(14, '\0') +
+                   "assets/a" + "PK\5\6\0\0\0\0\1\0\1\0\x36\0\0\0\x29\0\0\0\0\0"s;
+    const auto root = "jar:file://" + data.Write("app", package) + "!/assets/";
+    EXPECT_EQ(WebRequest::Get(root + "a").SendAndWait().Body(), "zip");
+    EXPECT_FALSE(Run(WebRequest::Get(root + "b")).Succeeded());
+    data.Write("app", package.replace(package.find("zip"), 3, "zap"));
+    EXPECT_THAT(Run(WebRequest::Get(root + "a")).Error(), HasSubstr("CRC"));
+}
+
+TEST_F(WebRequestTest, ShowsProgressInFlightAndFinishesUnwatched) {
+    server.Answer("/slow", {.body = Bytes(4000), .stallAfter = 1000});
+    const auto request = Get("/slow").Send();
+    RunUntil([&] { return request.Progress() == 0.25f; });
+    EXPECT_EQ(request.ReceivedBytes(), 1000);
+    EXPECT_EQ(request.Status(), 200);
+
+    WebRequest::Post(server.Url("/report"), "text").Send();
+    server.Release();
+    Settle();
+    EXPECT_EQ(request.Progress(), 1);
+    EXPECT_EQ(server.RequestCount("/report"), 1);
+}
+
+TEST_F(WebRequestTest, TimesOutAsAWholeOrWhenIdle) {
+    server.Answer("/silent", {.stall = true});
+    server.Answer("/stuck", {.body = "half and half", .stallAfter = 4});
+    const auto whole = Get("/silent").SetTimeout(1000).Send();
+    const auto idle = Get("/stuck").SetIdleTimeout(3000).Send();
+    const auto patient = Get("/silent").Send();
+    RunUntil([&] { return server.StalledCount() == 3 && idle.ReceivedBytes() == 4; });
+
+    Network::SkipTime(2000);
+    EXPECT_EQ(StateOf(Run(whole)), RequestState::TimedOut);
+    EXPECT_EQ(whole.Status(), 0);
+    EXPECT_FALSE(idle.IsDone());
+    Network::SkipTime(2000);
+    EXPECT_TRUE(Run(idle).TimedOut());
+    server.Release();
+    EXPECT_TRUE(Run(patient).Succeeded());
+}
+
+TEST_F(WebRequestTest, IsAbortedByHandByItsRoutineAndByTheShutDown) {
+    server.Answer("/silent", {.stall = true});
+    const auto early = Get("/early");
+    early.Abort();
+    EXPECT_EQ(StateOf(Run(early)), RequestState::Aborted);
+
+    const auto byHand = Get("/silent"), byRoutine = Get("/silent"), byShutDown = Get("/silent").Send();
+    const auto waiter = StartDetached(AsTask(byHand));
+    const auto stopped = StartDetached(AsTask(byRoutine));
+    RunUntil([this] { return server.StalledCount() == 3; });
+    byHand.Abort();
+    stopped.Stop();
+    Step();
+    EXPECT_FALSE(waiter.IsRunning());
+    EXPECT_TRUE(byRoutine.WasAborted());
+
+    Restart();
+    EXPECT_TRUE(byShutDown.WasAborted());
+    EXPECT_EQ(Run(Get("/after")).Status(), 404);
+    EXPECT_EQ(server.RequestCount("/early"), 0);
+}
+
+TEST_F(WebRequestTest, CarriesThirtyAtOnceAndKeepsTheirConnections) {
+    server.Route("/*", [](const auto& request) { return Reply{.body = request.path, .stall = true}; });
+    for (int round = 0; round < 2; ++round) {
+        server.Hold();
+        std::vector<WebRequest> requests;
+        for (int i = 0; i < 30; ++i) requests.push_back(Get("/" + std::to_string(i)).Send());
+        RunUntil([this] { return server.StalledCount() == 30; });
+        server.Release();
+        for (int i = 0; i < 30; ++i) EXPECT_EQ(Run(requests[i]).Body(), "/" + std::to_string(i));
+    }
+    EXPECT_EQ(server.PeakConcurrency(), 30);
+    EXPECT_EQ(server.ConnectionCount(), 30);
+
+    server.Stop();
+    EXPECT_EQ(Run(Get("/down")).Result(), WebResult::ConnectionError);
+    server.Start();
+    EXPECT_TRUE(Run(Get("/up")).Succeeded());
+}
+
+TEST_F(WebRequestTest, ChecksCertificates) {
+    using enum TestServer::Certificate;
+    for (const auto certificate : {WrongName, Untrusted}) {
+        const TestServer impostor(certificate);
+        EXPECT_THAT(Run(WebRequest::Get(impostor.Url("/"))).Error(), HasSubstr("certificate"));
+        EXPECT_EQ(impostor.RequestCount(), 0);
+    }
+
+    TestServer secure(Valid);
+    secure.Serve("/", "secret");
+    const CertificateCheck refuse = [](std::string_view, CertificateErrors) { return false; };
+    Network::AddCertificateCheck(refuse);
+    EXPECT_FALSE(Run(WebRequest::Get(secure.Url("/"))).Succeeded());
+    EXPECT_EQ(secure.RequestCount(), 0);
+    Network::RemoveCertificateCheck(refuse);
+    EXPECT_EQ(Run(WebRequest::Get(secure.Url("/"))).Body(), "secret");
+}
+
+TEST_F(WebRequestTest, WaitsForAHandlerThatFallsBehind) {
+    const auto body = Bytes(40 << 20);
+    server.Serve("/large", body);
+    const auto collector = std::make_shared<Collector>();
+    const auto request = Get("/large").SetHandler(collector).Send();
+
+    // No frame runs, so nothing is consumed while many other requests pass through the network thread.
+    while (request.ReceivedBytes() < 4 << 20) Get("/other").SendAndWait();
+    for (int i = 0; i < 200; ++i) Get("/other").SendAndWait();
+    EXPECT_LT(request.ReceivedBytes(), body.size() / 2);
+
+    EXPECT_TRUE(Run(request).Succeeded());
+    EXPECT_EQ(collector->head.length, body.size());
+    EXPECT_TRUE(collector->body == body);
+    EXPECT_EQ(collector->completions, 1);
+    EXPECT_EQ(request.Body(), "");
+}
+
+TEST_F(WebRequestTest, KeepsTheStatusThatAHandlerRefuses) {
+    server.Serve("/file", "0123");
+    const auto collector = std::make_shared<Collector>();
+    const auto request =
+        Run(Get("/file").SetHeader("Range", "bytes=4-").SetHeader("Accept-Encoding", "gzip").SetHandler(collector));
+    EXPECT_EQ(request.Result(), WebResult::ProtocolError);
+    EXPECT_EQ(request.Status(), 416);
+    EXPECT_EQ(collector->completions, 0);
+    EXPECT_FALSE(server.Requests()[0].Header("Accept-Encoding"));
+}
+
+TEST_F(WebRequestTest, AppendsOnlyWhatContinuesAFile) {
+    const auto path = data / "part";
+    const auto resume = [&](Reply reply) {
+        data.Write("part", "012");
+        server.Answer("/file", std::move(reply));
+        const auto handler = std::make_shared<AppendingFileHandler>(path);
+        const bool succeeded = Run(Get("/file").SetHeader("Range", "bytes=3-").SetHandler(handler)).Succeeded();
+        return std::pair(succeeded, base::ReadFile(path));
+    };
+    using Result = std::pair<bool, std::string>;
+    EXPECT_EQ(resume({.body = "0123456"}), Result(true, "0123456"));
+    EXPECT_EQ(resume({.body = "0123456", .ignoreRange = true}), Result(true, "0123456"));
+    EXPECT_EQ(resume({.body = "0123456", .cutAfter = 2}), Result(false, "01234"));
+    EXPECT_EQ(resume({.status = 404, .body = "page"}), Result(false, "012"));
+    EXPECT_EQ(resume({.status = 206, .body = "56", .headers = {{"Content-Range", "bytes 5-6/7"}}}),
+              Result(false, "012"));
+    support::FileFaults faults;
+    faults.FailAll();
+    EXPECT_FALSE(resume({.body = "0123456"}).first);
+}
+
+TEST_F(WebRequestTest, TheClientThrowsWhatIsNotAnAnswer) {
+    const HttpClient client{.defaultHeaders = {{"User-Agent", "test"}}};
+    server.Serve("/file", "12345");
+    server.Answer("/silent", {.stall = true});
+
+    const auto missing = Await(client.Get(server.Url("/missing")));
+    EXPECT_EQ(StateOf(missing), RequestState::Finished);
+    EXPECT_EQ(StatusName(missing.Status()), "NotFound");
+    EXPECT_EQ(server.Requests()[0].Header("User-Agent"), "test");
+    EXPECT_EQ(client.Head(server.Url("/file")).ResponseHeader("Content-Length"), "5");
+    EXPECT_THROW((void)client.Head(server.Url("/missing")), WebError);
+    EXPECT_THROW((void)client.NewRequest("mirror/file"), base::FormatError);
+    EXPECT_THROW(Await(client.Get(support::RefusingPort().Url())), WebError);
+
+    const CancelSource source;
+    const auto cancelled = Spawn(client.Get(server.Url("/silent"), source.Token()));
+    AwaitStall();
+    source.Cancel();
+    EXPECT_THROW(Await(cancelled), base::CancelledError);
+}
+
+}  // namespace
+}  // namespace engine::net
