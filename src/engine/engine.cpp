@@ -14,7 +14,7 @@
 
 namespace engine {
 
-Engine::Engine(const EngineOptions& options) {
+Engine::Engine(const EngineOptions& options) : _display(options.display) {
     // First, since a bad file ends the start while there is nothing to undo.
     Settings::Load(options.builtinFolder + "/" + Settings::kFileName);
     Time::Start(options.manualClock);

@@ -4,6 +4,7 @@
 #include "engine/bundles/bundle_index.h"
 #include "engine/math/math_types.h"
 #include "engine/scene/scene_types.h"
+#include "engine/ui/register_types.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterTypes() {
     RegisterSceneTypes();
     RegisterAssetTypes();
     RegisterBundleTypes();
+    ui::RegisterCanvasTypes();
 }
 
 }  // namespace engine

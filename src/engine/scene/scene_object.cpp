@@ -79,7 +79,8 @@ Handle<Component> SceneObject::ReplaceTransform(std::shared_ptr<Transform> trans
 
     transform->SetLocalRotation(old.LocalRotation());
     transform->SetLocalScale(old.LocalScale());
-    transform->SetLocalPosition(position);
+    // An object that was never moved starts where the new kind of transform has its own origin.
+    if (position != Vector3{}) transform->SetLocalPosition(position);
     transform->CreateIfDue();
     transform->UpdateRunning();
     return transform;

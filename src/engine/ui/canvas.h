@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/enum_names.h"
 #include "engine/ui/graphic.h"
 
 namespace engine::ui {
@@ -12,6 +13,7 @@ enum class RenderMode {
     /// Covers the viewport of its camera. Without a camera it is an overlay.
     Camera,
 };
+ENUM_NAMES(RenderMode, Overlay, Camera)
 
 /// Draws the graphics on and below its object, parents first. A disabled canvas draws nothing and takes no hit.
 ///
@@ -55,6 +57,7 @@ private:
     friend class CanvasScaler;
 
     void FitToScreen();
+    void PlaceInWorld(Vector2 pixels);
 
     RenderMode _renderMode = RenderMode::Overlay;
     base::Handle<Camera> _camera;
@@ -94,10 +97,8 @@ public:
 };
 
 /// Cuts the graphics on and below its object to its rectangle, for the eye and for the pointer.
-class RectClip : public Element, public HitFilter {
+class RectClip : public Element {
 public:
-    [[nodiscard]] bool AcceptsHit(Vector2 screenPoint, const base::Handle<Camera>& camera) override;
-
     static void Reflect(base::TypeBuilder<RectClip>& type);
 };
 

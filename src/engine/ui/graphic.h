@@ -61,7 +61,8 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnRectChanged() override;
+    void OnParentChanged() override { SetVerticesDirty(); }
+    void OnRectChanged() override { SetVerticesDirty(); }
 
 private:
     void Rebuild();
@@ -71,6 +72,7 @@ private:
     base::Handle<Material> _material;
     Mesh _mesh;
     bool _dirty = false;
+    bool _queued = false;
 };
 
 /// Rewrites the mesh of the graphic on its object at every rebuild. Effects run in the order of their components.

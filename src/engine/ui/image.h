@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/enum_names.h"
 #include "engine/assets/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -11,6 +12,7 @@ enum class ImageType {
     /// The sprite's border keeps its size and only the inside is stretched.
     Sliced,
 };
+ENUM_NAMES(ImageType, Simple, Sliced)
 
 /// Shows a sprite, or its colour alone when it has none.
 class Image : public Graphic {

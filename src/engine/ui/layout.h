@@ -4,19 +4,22 @@
 
 namespace engine::ui {
 
-/// A component that sizes or places rectangles. While enabled it is applied at every canvas update.
+/// A component that sizes or places rectangles. While enabled it takes part in the canvas updates.
 class LayoutController : public Element {
 public:
     virtual void ApplyLayout(Axis axis) = 0;
 
     /// Applies the enabled controllers on and below `root` now: all widths, then all heights, inner objects first.
     static void Rebuild(RectTransform& root);
-    /// The same for every enabled controller.
+    /// The same for every enabled controller that is stale.
     static void RebuildAll();
 
     static void Reflect(base::TypeBuilder<LayoutController>& type);
 
 protected:
+    /// Whether a canvas update must apply it. Measuring can be costly, and updates come with every frame.
+    [[nodiscard]] virtual bool IsStale() const { return true; }
+
     void OnEnable() override;
     void OnDisable() override;
 };
@@ -30,6 +33,10 @@ public:
     void ApplyLayout(Axis axis) override;
 
     static void Reflect(base::TypeBuilder<SizeFitter>& type);
+
+protected:
+    [[nodiscard]] bool IsStale() const override;
+    void OnEnable() override;
 };
 
 }  // namespace engine::ui

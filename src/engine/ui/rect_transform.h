@@ -13,6 +13,9 @@ namespace engine::ui {
 
 enum class Axis { Horizontal, Vertical };
 
+/// The component of a vector that lies along the axis.
+constexpr int IndexOf(Axis axis) { return static_cast<int>(axis); }
+
 /// The transform of a UI object: a rectangle that hangs from anchors in its parent's rectangle.
 ///
 /// Anchors and pivot are fractions, with (0, 0) at the bottom left. The rectangle and the local position follow every
@@ -34,12 +37,15 @@ public:
     [[nodiscard]] Vector2 SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(Vector2 delta);
 
-    [[nodiscard]] Vector2 Size() const { return _size; }
+    [[nodiscard]] Vector2 Size() const;
     /// Both keep the anchors.
     void SetSize(Vector2 size);
     void SetSizeAlong(Axis axis, float size);
     /// Covers the parent's rectangle, whatever size that takes.
     void FillParent();
+
+    [[nodiscard]] Vector3 LocalPosition() const override;
+    void SetLocalPosition(Vector3 position) override;
 
     /// The rectangle in the object's own space, whose origin is the pivot.
     [[nodiscard]] Rect LocalRect() const;
@@ -53,22 +59,22 @@ public:
     static void Reflect(base::TypeBuilder<RectTransform>& type);
 
 protected:
-    void OnParentChanged() override;
-    void OnLocalPositionChanged() override;
+    void OnParentChanged() override { Announce(); }
 
 private:
     [[nodiscard]] Rect ParentRect() const;
     /// The point of the parent's space that the anchored position is measured from.
     [[nodiscard]] Vector2 AnchorPoint() const;
-    void Arrange();
+    void Change(Vector2& field, Vector2 value);
+    /// Tells the elements on and below the object whose rectangle has changed.
+    void Announce();
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};
-    Vector2 _anchoredPosition{};
+    Vector2 _anchoredPosition;
     Vector2 _sizeDelta{100, 100};
-    Vector2 _size{100, 100};
-    bool _arranging = false;
+    std::optional<Rect> _announced;
 };
 
 /// A component that lives on a rectangle. Its object gets a rectangle transform if it has none.
@@ -81,6 +87,7 @@ public:
 protected:
     friend class RectTransform;
 
+    void AddRequiredComponents(SceneObject& owner) override;
     /// The rectangle has a new size or pivot.
     virtual void OnRectChanged() {}
 };

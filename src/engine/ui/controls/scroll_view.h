@@ -10,6 +10,7 @@ namespace engine::ui {
 /// A RectClip on the viewport hides what lies outside. Content that is too small rests at the top left.
 class ScrollView : public LayoutController, public DragHandler, public WheelHandler {
 public:
+    /// A child of the viewport.
     base::Handle<RectTransform> content;
     /// The view's own rectangle, unless another is set.
     base::Handle<RectTransform> viewport;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/enum_names.h"
 #include "engine/assets/sprite.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input/handlers.h"
@@ -10,6 +11,7 @@ class Image;
 
 /// How a control shows its state on its target graphic.
 enum class Transition { None, Tint, SpriteSwap };
+ENUM_NAMES(Transition, None, Tint, SpriteSwap)
 
 struct StateTints {
     Color normal{1, 1, 1, 1};
@@ -43,7 +45,7 @@ public:
     base::Handle<Graphic> targetGraphic;
 
     [[nodiscard]] bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable);
+    void SetInteractable(bool interactable) { _interactable = interactable; }
     /// Enabled, interactable, and not locked by a canvas group.
     [[nodiscard]] bool IsUsable() const;
     /// The target graphic, when that is an image.
@@ -64,6 +66,7 @@ protected:
 private:
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
+    [[nodiscard]] base::Handle<Graphic> Target() const;
     [[nodiscard]] State CurrentState() const;
     void Show(State state);
 

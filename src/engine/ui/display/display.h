@@ -28,7 +28,7 @@ public:
     ~Display() override;
 
 private:
-    void BeginFrame();
+    void TakeInput();
     void Draw();
 
     std::unique_ptr<Window> _window;

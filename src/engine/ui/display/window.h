@@ -38,8 +38,8 @@ public:
     [[nodiscard]] std::string ClipboardText() const;
     void SetClipboardText(const std::string& text);
 
-    /// Hands the waiting events to Input. Returns false when the user asked to close the window.
-    [[nodiscard]] bool PumpEvents();
+    /// Hands the waiting events to Input. Closing the window asks the application to quit.
+    void PumpEvents();
     /// Does nothing when the window shows that picture already.
     void Show(DrawList list);
 
@@ -66,6 +66,7 @@ private:
 
     void Measure();
     void Forward(const SDL_Event& event);
+    void Announce(int windowEvent);
     void DrawOnDevice(const DrawList& list);
     void DrawInMemory(const DrawList& list);
     [[nodiscard]] SDL_Texture* TextureFor(const DrawBatch& batch);
@@ -79,6 +80,7 @@ private:
     /// The whole picture, when there is no graphics device to draw it.
     std::unique_ptr<SDL_Texture, Release> _picture;
     bool _accelerated = false;
+    bool _minimized = false;
     DrawList _shown;
     int _width = 0;
     int _height = 0;

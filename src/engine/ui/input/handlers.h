@@ -72,8 +72,8 @@ protected:
 /// Takes the keyboard while its object has the focus, which a press on it gives and a press elsewhere takes away.
 class FocusHandler {
 public:
-    virtual void OnFocus() {}
-    virtual void OnBlur() {}
+    virtual void OnFocusGained() {}
+    virtual void OnFocusLost() {}
     /// A key went down or repeats. Input::Held tells the modifiers.
     virtual void OnKey(Key) {}
     virtual void OnText(std::string_view) {}

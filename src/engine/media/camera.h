@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/texture.h"
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+/// A picture in front of all else that a camera shows, such as a video's frame.
+struct NearPlanePicture {
+    /// Nothing is drawn while it is absent.
+    Handle<Texture> texture;
+    /// In fractions of the viewport, which cuts off the rest.
+    Rect area{0, 0, 1, 1};
+    float alpha = 1;
+};
+
+/// Looks along its object's z axis, and shows its canvases in a part of the screen. Main thread only.
+///
+/// A screen point is in pixels from the bottom left; its z is the distance in front of the camera.
+class Camera : public Component {
+public:
+    /// In fractions of the screen, from the bottom left.
+    Rect viewport{0, 0, 1, 1};
+    /// Cameras of greater depth are drawn later.
+    float depth = 0;
+    /// Laid over the viewport first, so a clear one keeps what earlier cameras drew.
+    Color background = Color::Black();
+
+    bool orthographic = false;
+    /// Half the height of an orthographic view.
+    float orthographicSize = 5;
+    /// The vertical angle of a perspective view, in degrees.
+    float fieldOfView = 60;
+
+    NearPlanePicture nearPlanePicture;
+
+    /// The enabled cameras, in the order of their drawing.
+    [[nodiscard]] static std::vector<Handle<Camera>> All();
+
+    /// The viewport in whole pixels, cut to the screen.
+    [[nodiscard]] Rect PixelRect() const;
+
+    [[nodiscard]] Vector3 WorldToScreen(Vector3 point) const;
+    [[nodiscard]] Vector3 ScreenToWorld(Vector3 point) const;
+
+    static void Reflect(base::TypeBuilder<Camera>& type);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// The height in the world that the view spans at that distance.
+    [[nodiscard]] float ViewHeightAt(float distance) const;
+    [[nodiscard]] Matrix4 ViewToWorld() const;
+};
+
+}  // namespace engine

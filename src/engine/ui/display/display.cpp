@@ -1,0 +1,33 @@
+#include "engine/ui/display/display.h"
+
+#include "engine/loop/loop.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/display/painter.h"
+#include "engine/ui/display/screen.h"
+#include "engine/ui/display/window.h"
+#include "engine/ui/input/input.h"
+
+namespace engine::ui {
+
+Display::Display(const DisplayOptions& options) {
+    Screen::SetSize(options.width, options.height);
+    if (options.windowed) _window = std::make_unique<Window>(options.title, options.width, options.height);
+
+    Loop::On(Phase::Input) += base::Bind<&Display::TakeInput>(this);
+    Loop::On(Phase::Layout) += base::Bind(this, [] { Canvas::UpdateAll(); });
+    if (_window) Loop::On(Phase::Draw) += base::Bind<&Display::Draw>(this);
+}
+
+Display::~Display() {
+    Input::Reset();
+    Screen::SetSafeArea(std::nullopt);
+}
+
+void Display::TakeInput() {
+    if (_window && Loop::IsDisplayTick()) _window->PumpEvents();
+    Input::BeginFrame();
+}
+
+void Display::Draw() { _window->Show(PaintScreen()); }
+
+}  // namespace engine::ui
