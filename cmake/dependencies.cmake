@@ -1,10 +1,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
-find_package(Boost 1.74 REQUIRED COMPONENTS stacktrace_backtrace)
 find_package(CLI11 REQUIRED)
 find_package(CURL REQUIRED)
-find_package(fmt REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(glm REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
@@ -21,6 +19,14 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale)
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
 pkg_check_modules(ZIP REQUIRED IMPORTED_TARGET libzip)
+
+# libbacktrace comes with GCC's run-time. Its header lies among GCC's own, which must stay off the include path.
+find_library(BACKTRACE_LIBRARY libbacktrace.a HINTS ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES} REQUIRED)
+cmake_path(REPLACE_FILENAME BACKTRACE_LIBRARY include/backtrace.h OUTPUT_VARIABLE backtrace_header)
+configure_file(${backtrace_header} libbacktrace/backtrace.h COPYONLY)
+add_library(libbacktrace STATIC IMPORTED)
+set_target_properties(libbacktrace PROPERTIES
+    IMPORTED_LOCATION ${BACKTRACE_LIBRARY} INTERFACE_INCLUDE_DIRECTORIES ${PROJECT_BINARY_DIR}/libbacktrace)
 
 # The engine falls back on these when the game ships no font of its own.
 find_file(LUMBRA_TEXT_FONT wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy REQUIRED)

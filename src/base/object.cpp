@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include <boost/core/demangle.hpp>
+#include "base/symbols.h"
 
 namespace base {
 
@@ -13,6 +13,6 @@ Object::~Object() {
     _lifetime->_object.store(nullptr, std::memory_order_release);
 }
 
-std::string Object::ToString() const { return boost::core::demangle(typeid(*this).name()); }
+std::string Object::ToString() const { return Demangle(typeid(*this).name()); }
 
 }  // namespace base

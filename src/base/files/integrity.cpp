@@ -12,7 +12,8 @@ namespace {
 /// Asks for the digest only when it decides the matter.
 Integrity Check(int64_t length, const auto& md5Hex, const ExpectedContent& expected) {
     if (expected.length > 0 && length != expected.length) return Integrity::WrongLength;
-    if (IsMd5Hex(expected.hash) && !EqualsIgnoreCase(md5Hex(), expected.hash)) return Integrity::WrongDigest;
+    const std::string_view hash = Trim(expected.hash, "\"'");
+    if (IsMd5Hex(hash) && !EqualsIgnoreCase(md5Hex(), hash)) return Integrity::WrongDigest;
     return Integrity::Intact;
 }
 

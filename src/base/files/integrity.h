@@ -12,7 +12,7 @@ enum class Integrity : uint8_t { Intact, Unreadable, WrongLength, WrongDigest };
 ENUM_NAMES(Integrity, Intact, Unreadable, WrongLength, WrongDigest)
 
 /// What a manifest says of a file. Manifests may leave either out: a length counts only when above 0, and a hash only
-/// when it is an MD5 digest, in either case.
+/// when it is an MD5 digest, in either case, quoted or not.
 struct ExpectedContent {
     int64_t length = 0;
     std::string hash;

@@ -1,0 +1,162 @@
+#include "base/files/files.h"
+
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/exception.h"
+#include "base/files/integrity.h"
+#include "base/files/paths.h"
+#include "base/text/format.h"
+#include "support/base/file_faults.h"
+#include "support/base/temp_folder.h"
+
+namespace base {
+namespace {
+
+using namespace std::literals;
+using testing::AnyOf;
+using testing::ElementsAre;
+using testing::Pair;
+
+class Files : public testing::Test {
+protected:
+    support::TempFolder folder;
+    support::FileFaults faults;
+};
+
+TEST_F(Files, AFailureAtAnyStepOfAReplacementIsReportedAndLeavesOneWholeFile) {
+    const support::TempFolder elsewhere;
+    const std::string fresh(200'000, 'n');
+    const std::string source = elsewhere.Write("source", fresh);
+    const std::function<void()> replacements[] = {[&] { ReplaceFile(folder / "file", fresh); },
+                                                  [&] { CopyFile(source, folder / "file"); }};
+    for (const auto& replace : replacements) {
+        int step = 0;
+        do {
+            folder.Write("file", "old");
+            faults.FailOnly(++step);
+            bool reported = false;
+            try {
+                replace();
+            } catch (const IoError&) {
+                reported = true;
+            }
+            EXPECT_EQ(reported, faults.Failures() > 0) << step;
+            EXPECT_THAT(folder.Contents(), ElementsAre(Pair("file", AnyOf("old", fresh)))) << step;
+        } while (faults.Failures() > 0);
+        EXPECT_GT(step, 4);
+        EXPECT_EQ(folder.Read("file"), fresh);
+    }
+}
+
+TEST_F(Files, ADurableReplacementFlushesTheBytesBeforeTheRenameAndTheNameAfterIt) {
+    std::vector<FileOperation> steps;
+    faults.FailWhen([&](FileOperation operation, auto&) {
+        steps.push_back(operation);
+        return false;
+    });
+    ReplaceFile(folder / "file", "x");
+    EXPECT_EQ(Join(std::exchange(steps, {}), " "), "Open Write Sync Close Rename Sync");
+    ReplaceFile(folder / "file", "x", Flush::Deferred);
+    EXPECT_EQ(Join(steps, " "), "Open Write Close Rename");
+}
+
+TEST_F(Files, RivalWritersOfOneNewFileAllSucceedAndNeverMix) {
+    const std::string name = "a/b/" + std::string(255, 'n');
+    {
+        std::vector<std::jthread> writers;
+        for (const char fill : "abcdefg"sv) {
+            writers.emplace_back([&, fill] { ReplaceFile(folder / name, std::string(50'000, fill), Flush::Deferred); });
+        }
+    }
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair(name, std::string(50'000, folder.Read(name).at(0)))));
+}
+
+TEST_F(Files, ASweepTakesOnlyWhatOtherProcessesLeft) {
+    if (fork() == 0) {
+        const StagedFile abandoned(folder / "deep/lost");
+        _exit(0);
+    }
+    wait(nullptr);
+    folder.Write("kept.tmp", "");
+    StagedFile live(folder / "live");
+    live.Write("x");
+
+    EXPECT_EQ(SweepTemporaryFiles(folder.Path()), 1);
+    live.Commit();
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("kept.tmp", ""), Pair("live", "x")));
+}
+
+TEST_F(Files, WritingAndMovingMakeFoldersAndReplaceTargets) {
+    WriteFile(folder / "a/log", "stale text");
+    WriteFile(folder / "a/log", "1");
+    AppendFile(folder / "a/log", "2\0"sv);
+    MoveFile(folder / "a/log", folder / "b/c/log");
+    MoveFile(folder / "b/c/log", folder.Write("z", "old"));
+    DeleteFile(folder / "missing");
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("z", "12\0"sv)));
+    EXPECT_THAT(ListFolders(folder.Path()), ElementsAre(folder / "a", folder / "b"));
+
+    EXPECT_THROW(MoveFile(folder / "missing", folder / "z"), IoError);
+    EXPECT_THROW(CreateFolder(folder / "z"), IoError);
+    EXPECT_THROW((void)ReadFile(folder / "a"), IoError);
+    EXPECT_THROW((void)ListFiles(folder / "missing"), IoError);
+    EXPECT_FALSE(FileExists(folder / "a"));
+}
+
+TEST_F(Files, AMoveBetweenDisksCopies) {
+    const std::string source = folder.Write("from", "x");
+    SetFileFaultHook([crossed = false](FileOperation operation, auto&) mutable {
+        return operation == FileOperation::Rename && !std::exchange(crossed, true) ? EXDEV : 0;
+    });
+    MoveFile(source, folder / "to");
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("to", "x")));
+}
+
+TEST_F(Files, DeletingAFolderDoesNotFollowLinks) {
+    folder.Write("outside/precious", "x");
+    folder.Write("doomed/a/b", "x");
+    ASSERT_EQ(symlink("../outside", (folder / "doomed/link").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (folder / "doomed/broken").c_str()), 0);
+    DeleteFolder(folder / "doomed");
+    EXPECT_FALSE(FolderExists(folder / "doomed"));
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("outside/precious", "x")));
+}
+
+TEST_F(Files, ContentIsCheckedAgainstWhatTheManifestKnows) {
+    const std::pair<ExpectedContent, Integrity> cases[] = {
+        {{3, "900150983CD24FB0D6963F7D28E17F72"}, Integrity::Intact},
+        {{3, "\"000150983cd24fb0d6963f7d28e17f72\""}, Integrity::WrongDigest},
+        {{0, "000150983cd24fb0d6963f7d28e17f72"}, Integrity::WrongDigest},
+        {{4, ""}, Integrity::WrongLength},
+        {{-1, "not a digest"}, Integrity::Intact}};
+    for (const auto& [expected, verdict] : cases) {
+        EXPECT_EQ(CheckBody("abc", expected), verdict) << expected.hash;
+        EXPECT_EQ(CheckFile(folder.Write("file", "abc"), expected), verdict) << expected.hash;
+    }
+    EXPECT_EQ(CheckFile(folder / "missing", {}), Integrity::Unreadable);
+}
+
+TEST(Paths, NamesFromOutsideStayInsideTheFolder) {
+    for (const auto name : {"a/b.bundle", "./a", "a..b", "..a/中"}) EXPECT_TRUE(IsInsideFolder(name)) << name;
+    for (const auto name :
+         {""sv, "."sv, "../x"sv, "/x"sv, "\\x"sv, "..\\x"sv, "a/../../x"sv, "a/.."sv, "C:x"sv, "a\0b"sv}) {
+        EXPECT_FALSE(IsInsideFolder(name)) << name;
+    }
+}
+
+TEST(Paths, AreJoinedAndTakenApart) {
+    const auto parts = [](std::string_view path) {
+        return Join({FolderOf(path), FileNameOf(path), StemOf(path), ExtensionOf(path)}, "|");
+    };
+    EXPECT_EQ(parts("a/b\\c.tar.gz"), "a/b|c.tar.gz|c.tar|.gz");
+    EXPECT_EQ(parts("a.b/c"), "a.b|c|c|");
+    EXPECT_EQ(parts("/c"), "/|c|c|");
+    EXPECT_EQ(JoinPath("a/", "b", "", "c"), "a/b/c");
+}
+
+}  // namespace
+}  // namespace base
