@@ -5,6 +5,7 @@
 #include "engine/math/math_types.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/register_types.h"
+#include "engine/ui/text/register_types.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void RegisterTypes() {
     RegisterAssetTypes();
     RegisterBundleTypes();
     ui::RegisterCanvasTypes();
+    ui::RegisterTextTypes();
 }
 
 }  // namespace engine

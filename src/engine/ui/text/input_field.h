@@ -35,8 +35,8 @@ public:
     [[nodiscard]] std::size_t CaretPosition() const { return _caretPosition; }
 
     void OnPointerDown(const PointerEvent& event) override;
-    void OnFocus() override;
-    void OnBlur() override;
+    void OnFocusGained() override;
+    void OnFocusLost() override;
     void OnKey(Key key) override;
     void OnText(std::string_view text) override;
     void OnComposition(std::string_view text) override;
