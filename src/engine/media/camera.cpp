@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/reflection/type_builder.h"
+#include "engine/ui/display/painter.h"
 #include "engine/ui/display/screen.h"
 
 namespace engine {
@@ -18,6 +19,13 @@ std::vector<Handle<Camera>> Camera::All() {
     std::ranges::sort(cameras, {},
                       [](const auto& camera) { return std::pair(camera->depth, camera->InstanceNumber()); });
     return cameras;
+}
+
+Handle<Camera> Camera::Main() {
+    for (const auto& camera : All()) {
+        if (camera->Owner().Tag() == "MainCamera") return camera;
+    }
+    return nullptr;
 }
 
 Rect Camera::PixelRect() const {
@@ -40,6 +48,39 @@ Vector3 Camera::ScreenToWorld(Vector3 point) const {
     return ViewToWorld().MapPoint(ToVector3((point.XY() - pixels.Center()) * unitsPerPixel, point.z));
 }
 
+Vector3 Camera::ScreenToViewport(Vector3 point) const {
+    const Rect pixels = PixelRect();
+    return ToVector3((point.XY() - pixels.Min()) / Max(pixels.Size(), {1, 1}), point.z);
+}
+
+bool Camera::CanSee(const Bounds& box) const {
+    const Rect pixels = PixelRect();
+    if (pixels.width <= 0 || pixels.height <= 0) return false;
+    const float aspect = pixels.width / pixels.height;
+    const Vector2 half{orthographicSize * aspect, orthographicSize};
+    const Matrix4 projection = orthographic ? Matrix4::Orthographic(-half.x, half.x, -half.y, half.y, nearClip, farClip)
+                                            : Matrix4::Perspective(fieldOfView, aspect, nearClip, farClip);
+    const Matrix4 toClip = projection * ViewToWorld().Inverse();
+
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            const Vector4 plane = toClip.Row(3) + side * toClip.Row(axis);
+            const Vector3 normal = plane.XYZ();
+            if (Dot(normal, box.center) + plane.w + Dot(Max(normal, -normal), box.Extents()) < 0) return false;
+        }
+    }
+    return true;
+}
+
+void Camera::CopyImageTo(Texture& target) {
+    ui::DrawList list = ui::PaintCamera(*this, target.Width(), target.Height());
+    if (target.InstanceNumber() == _copyTarget && target.Revision() == _copyRevision && list == _copied) return;
+    ui::DrawInto(target, list);
+    _copied = std::move(list);
+    _copyTarget = target.InstanceNumber();
+    _copyRevision = target.Revision();
+}
+
 float Camera::ViewHeightAt(float distance) const {
     return 2 * (orthographic ? orthographicSize : distance * std::tan(fieldOfView / 2 * kDegreesToRadians));
 }
@@ -59,7 +100,9 @@ void Camera::Reflect(base::TypeBuilder<Camera>& type) {
         .Field<&Camera::background>("background")
         .Field<&Camera::orthographic>("orthographic")
         .Field<&Camera::orthographicSize>("orthographicSize")
-        .Field<&Camera::fieldOfView>("fieldOfView");
+        .Field<&Camera::fieldOfView>("fieldOfView")
+        .Field<&Camera::nearClip>("nearClip")
+        .Field<&Camera::farClip>("farClip");
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "base/reflection/type_builder.h"
 #include "engine/media/camera.h"
+#include "engine/media/render_texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/scroll_view.h"
@@ -137,6 +138,7 @@ void ScrollView::Reflect(TypeBuilder<ScrollView>& type) {
 void RegisterCanvasTypes() {
     using base::Register;
     Register<Camera>("Engine.Camera");
+    Register<RenderTexture>("Engine.RenderTexture");
     Register<RectTransform>("Engine.UI.RectTransform");
     Register<Element>("Engine.UI.Element");
     Register<Canvas>("Engine.UI.Canvas");

@@ -118,8 +118,8 @@ TEST_F(PictureTest, ACameraDrawsBackgroundCanvasesAndNearPlaneWithinItsViewport)
     Show(nullptr, {20, 100});
 
     const auto picture = Screen::Capture();
-    Texture copy;
-    DrawInto(copy, PaintCamera(camera, 4, 2));
+    Texture copy(4, 2);
+    camera.CopyImageTo(copy);
     const Pixel columns[] = {kBlue, kWhite, kGreen, kGreen};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(picture->At(i * 10 + 5, 9), kBlack);

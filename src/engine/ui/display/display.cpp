@@ -1,6 +1,9 @@
 #include "engine/ui/display/display.h"
 
+#include "engine/loop/console.h"
 #include "engine/loop/loop.h"
+#include "engine/media/camera.h"
+#include "engine/media/render_texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/display/painter.h"
 #include "engine/ui/display/screen.h"
@@ -15,11 +18,12 @@ Display::Display(const DisplayOptions& options) {
 
     Loop::On(Phase::Input) += base::Bind<&Display::TakeInput>(this);
     Loop::On(Phase::Layout) += base::Bind(this, [] { Canvas::UpdateAll(); });
-    if (_window) Loop::On(Phase::Draw) += base::Bind<&Display::Draw>(this);
+    Loop::On(Phase::Draw) += base::Bind<&Display::Draw>(this);
 }
 
 Display::~Display() {
     Input::Reset();
+    RenderTexture::EmptyPool();
     Screen::SetSafeArea(std::nullopt);
 }
 
@@ -28,6 +32,11 @@ void Display::TakeInput() {
     Input::BeginFrame();
 }
 
-void Display::Draw() { _window->Show(PaintScreen()); }
+void Display::Draw() {
+    for (const auto& camera : Camera::All()) {
+        if (camera) Guarded([&] { camera->onRendered.Raise(); });
+    }
+    if (_window) _window->Show(PaintScreen());
+}
 
 }  // namespace engine::ui
