@@ -2,6 +2,7 @@
 
 #include "base/text/unicode.h"
 #include "base/time/date_time.h"
+#include "framework/reports/bug_reporter.h"
 
 namespace lumbra {
 namespace {
@@ -24,6 +25,10 @@ std::optional<std::string> RD::logs;
 
 void RD::Clear() {
     if (logs) logs->clear();
+}
+
+void RD::Commit(const std::string& title, const std::string& desc) {
+    if (logs && !logs->empty()) Framework::BugReport::BugReporter::Report(title, desc, *logs);
 }
 
 void RD::Append(std::string text) {
