@@ -13,9 +13,10 @@ void GiveSize(RectTransform& rectangle, Vector2 size) {
 
 void AddSlices(Mesh& mesh, const Rect& rect, Pixel color, const Sprite& sprite) {
     const Vector2 low{sprite.border.x, sprite.border.y}, high{sprite.border.z, sprite.border.w};
-    // Borders that do not fit shrink, each axis by itself.
-    const Vector2 fit =
+    // Borders that do not fit all shrink alike, so that round corners stay round.
+    const Vector2 fits =
         Zip(rect.Size(), low + high, [](float room, float need) { return need > room ? room / need : 1; });
+    const float fit = std::min(fits.x, fits.y);
     const Vector2 cuts[] = {rect.Min(), rect.Min() + low * fit, Max(rect.Max() - high * fit, rect.Min() + low * fit),
                             rect.Max()};
     const Vector4 outer = sprite.OuterUv(), inner = sprite.InnerUv();

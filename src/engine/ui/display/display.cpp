@@ -2,6 +2,7 @@
 
 #include "engine/loop/console.h"
 #include "engine/loop/loop.h"
+#include "engine/loop/time.h"
 #include "engine/media/camera.h"
 #include "engine/media/render_texture.h"
 #include "engine/ui/canvas.h"
@@ -36,7 +37,15 @@ void Display::Draw() {
     for (const auto& camera : Camera::All()) {
         if (camera) Guarded([&] { camera->onRendered.Raise(); });
     }
-    if (_window) _window->Show(PaintScreen());
+    if (_window) ShowInWindow();
+}
+
+// A slow graphics device must not slow the transfers: while any is out, drawing gets a fifth of the time at most.
+void Display::ShowInWindow() {
+    const double start = Time::Real();
+    if (start < _restUntil && Loop::IsAwaitingBackgroundWork()) return;
+    _window->Show(PaintScreen());
+    _restUntil = start + 5 * (Time::Real() - start);
 }
 
 }  // namespace engine::ui

@@ -30,8 +30,10 @@ public:
 private:
     void TakeInput();
     void Draw();
+    void ShowInWindow();
 
     std::unique_ptr<Window> _window;
+    double _restUntil = 0;
 };
 
 }  // namespace engine::ui
