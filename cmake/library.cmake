@@ -28,3 +28,15 @@ function(lumbra_library name)
         target_link_libraries(${name} INTERFACE ${ARG_USES} ${ARG_PUBLIC})
     endif()
 endfunction()
+
+# lumbra_module(<name> SOURCES <files> USES <our libraries, and modules that are loaded before it>)
+#
+# Builds modules/<name>.so, an image for engine::Modules::Load. One of its sources has the ENGINE_MODULE entry point.
+function(lumbra_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;USES")
+    add_library(${name} SHARED ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC ${ARG_USES})
+    # Loaded from memory, it has no folder to search: what it uses must be in the process already.
+    set_target_properties(${name} PROPERTIES
+        PREFIX "" SKIP_BUILD_RPATH ON LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/modules)
+endfunction()

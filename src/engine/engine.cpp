@@ -7,6 +7,7 @@
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/net/web_request.h"
+#include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
 #include "engine/register_types.h"
@@ -17,6 +18,7 @@ namespace engine {
 Engine::Engine(const EngineOptions& options) : _display(options.display) {
     // First, since a bad file ends the start while there is nothing to undo.
     Settings::Load(options.builtinFolder + "/" + Settings::kFileName);
+    Heap::KeepFreedMemory();
     Time::Start(options.manualClock);
     Loop::Start();
     Application::Start(options.builtinFolder, options.dataFolder);

@@ -1,6 +1,7 @@
 #include "engine/platform/android_bridge.h"
 
 #include <mutex>
+#include <utility>
 
 #include "base/value.h"
 #include "engine/loop/console.h"
@@ -31,9 +32,9 @@ bool AndroidBridge::IsPresent() {
     return installed != nullptr;
 }
 
-void AndroidBridge::Install(std::shared_ptr<JavaRuntime> runtime) {
+std::shared_ptr<JavaRuntime> AndroidBridge::Install(std::shared_ptr<JavaRuntime> runtime) {
     const std::lock_guard lock(runtimeLock);
-    installed = std::move(runtime);
+    return std::exchange(installed, std::move(runtime));
 }
 
 JavaObject AndroidBridge::Class(const std::string& name) { return Runtime()->Class(name); }

@@ -78,8 +78,8 @@ namespace AndroidBridge {
 inline constexpr const char* kPlayerClass = "com.lumbra.engine.PlayerActivity";
 
 [[nodiscard]] bool IsPresent();
-/// Null takes the bridge away.
-void Install(std::shared_ptr<JavaRuntime> runtime);
+/// Gives the runtime that it replaces. Null takes the bridge away.
+std::shared_ptr<JavaRuntime> Install(std::shared_ptr<JavaRuntime> runtime);
 
 [[nodiscard]] JavaObject Class(const std::string& name);
 [[nodiscard]] JavaObject New(const std::string& className, const JavaArguments& arguments = {});

@@ -136,4 +136,9 @@ int64_t Heap::BytesInUse() {
 
 void Heap::Collect() { malloc_trim(0); }
 
+void Heap::KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 * kMegabyte);
+    mallopt(M_TRIM_THRESHOLD, 64 * kMegabyte);
+}
+
 }  // namespace engine

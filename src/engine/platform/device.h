@@ -69,6 +69,9 @@ namespace Heap {
 [[nodiscard]] int64_t BytesInUse();
 /// Gives freed memory back to the system.
 void Collect();
+/// For the engine's start: has freed memory kept for reuse, up to a bound. Otherwise the buffers of every transfer are
+/// given back and faulted in again, which doubles the time of a small download.
+void KeepFreedMemory();
 
 }  // namespace Heap
 

@@ -29,7 +29,7 @@ int BindLoopback(int port) {
     return bound;
 }
 
-/// A connection with blocking I/O. The library's own poll, outlive a stop and cannot be reset.
+/// A connection with blocking I/O. Those that the library makes itself poll, outlive a stop and cannot be reset.
 class Connection : public httplib::Stream {
 public:
     Connection(int socket, SSL_CTX* context) : _socket(socket), _tls(context ? SSL_new(context) : nullptr, SSL_free) {
