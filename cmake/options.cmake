@@ -13,6 +13,8 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 add_compile_options(
     -Wall -Wextra -Werror -Wno-missing-field-initializers
+    # The library of GCC 12 uses a deprecated function inside std::stable_sort, which clang 19 blames on the caller.
+    -Wno-deprecated-declarations
     # Rounding must not depend on whether the processor fuses a multiplication and an addition.
     -ffp-contract=off
     -fno-semantic-interposition

@@ -3,6 +3,7 @@
 #include "engine/assets/asset_kinds.h"
 #include "engine/bundles/bundle_index.h"
 #include "engine/math/math_types.h"
+#include "engine/media/media_types.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/register_types.h"
 #include "engine/ui/text/register_types.h"
@@ -16,6 +17,7 @@ void RegisterTypes() {
     RegisterBundleTypes();
     ui::RegisterCanvasTypes();
     ui::RegisterTextTypes();
+    RegisterMediaTypes();
 }
 
 }  // namespace engine
