@@ -77,7 +77,7 @@ public:
     [[nodiscard]] std::vector<std::string> CheckBundleDownloadNeeds(const std::string& bundleName) const;
 
     void ShowReferenceBundleList() const {}
-    [[nodiscard]] const BundleCache& bundles() const { return _bundles; }
+    [[nodiscard]] const BundleCache& bundles() const { return *_bundles; }
 
 private:
     // These log what they return.
@@ -88,7 +88,6 @@ private:
     LoadResult<Result> LoadFromBundle(const std::string& path, bool autoRelease, Read read);
     template <class Result, class Read>
     Task<> LoadFromBundleAsync(std::string path, bool autoRelease, Read read, Callback<void(Result)> onResult);
-    Task<> CloseBundle(std::string name);
 
     Fallible<std::string> SceneBundleName(std::string_view operation, const std::string& sceneName) const;
     Fallible<std::string> AcquireScene(std::string_view operation, const std::string& sceneName,
@@ -99,7 +98,7 @@ private:
     Task<> RunPredownload(std::string bundleName, OnDemandAssetDownloader::DownloadConfig config,
                           Callback<void(float)> onProgress, Callback<void(bool)> onComplete, DownloadStrategy strategy);
 
-    BundleCache _bundles;
+    std::shared_ptr<BundleCache> _bundles = std::make_shared<BundleCache>();
     Handle<engine::Component> _host;
 };
 

@@ -12,11 +12,14 @@ namespace lumbra {
 
 /// The bundles that one loader has open, with their states and reference counts, by file name.
 ///
-/// Only temporary bundles are counted and closed. All but the queries need a manifest. Its owner must outlive its
-/// tasks. Main thread only.
-class BundleCache {
+/// Only temporary bundles are counted and closed. All but the queries need a manifest. Shared by its loader and
+/// its own tasks. Main thread only.
+class BundleCache : public base::Object {
 public:
     enum class ABStatus { Completed = 0, Loading = 1, NotLoaded = 2, Failed = 3 };
+
+    /// Closes what is still open, which nobody else could.
+    ~BundleCache() override;
 
     std::shared_ptr<IBundleManifest> manifest;
 
@@ -50,6 +53,7 @@ private:
     using Bundles = std::unordered_map<std::string, std::shared_ptr<engine::Bundle>>;
 
     [[nodiscard]] std::shared_ptr<engine::Bundle> LoadAssetBundle(const std::string& name) const;
+    [[nodiscard]] std::vector<std::string> StartOfWalk(const std::string& name) const;
     Task<> OpenOneAsync(std::string name);
     void Store(const std::string& name, std::shared_ptr<engine::Bundle> bundle);
     [[nodiscard]] std::vector<std::string> CountedWith(const std::string& name) const;

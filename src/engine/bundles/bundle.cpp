@@ -167,10 +167,10 @@ std::optional<SceneSource> Bundle::FindScene(const std::string& pathOrName) {
 }
 
 void Bundle::Close(bool destroyLoaded) {
-    const std::shared_ptr<Bundle> self = shared_from_this();
     const std::shared_ptr<Content> content = std::exchange(_content, nullptr);
-    std::erase(OpenBundles(), self);
-    if (!content || !destroyLoaded) return;
+    if (!content) return;
+    std::erase(OpenBundles(), shared_from_this());
+    if (!destroyLoaded) return;
     for (const AssetSlot& slot : content->loaded) DestroyImmediate(slot.Get());
 }
 
