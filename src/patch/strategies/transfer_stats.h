@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace lumbra::PatchDownloader {
+
+inline constexpr int64_t kMegabyte = 1 << 20;
+
+/// What the statistics of every batch strategy have in common. Times are those of the engine's clock, in seconds.
+struct TransferStats {
+    int TotalFiles = 0;
+    int DownloadedFiles = 0;
+    int WrittenFiles = 0;
+    int FailedFiles = 0;
+    int64_t TotalBytes = 0;
+    int64_t DownloadedBytes = 0;
+    float StartTime = 0;
+    /// 0 until the end.
+    float EndTime = 0;
+
+    [[nodiscard]] float ElapsedTime() const;
+    [[nodiscard]] float AverageSpeedMBps() const;
+    /// `files` as a part of `TotalFiles`; not a number when there are none.
+    [[nodiscard]] float FractionOf(int files) const;
+    /// By how many percent that many batch writes are fewer than a write for each file.
+    [[nodiscard]] float IoReduction(int batchWrites) const { return (1 - FractionOf(batchWrites)) * 100; }
+};
+
+/// The engine's clock as the statistics hold it.
+[[nodiscard]] float FrameTime();
+
+/// The bytes that the device has free. Absent, without a word, where Android cannot be asked.
+[[nodiscard]] std::optional<int64_t> QueryAvailableMemory();
+
+}  // namespace lumbra::PatchDownloader

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/async/cancel.h"
+#include "engine/net/message.h"
+#include "patch/records/resource_info.h"
+#include "patch/transfer/write.h"
+
+// How every body is fetched: one GET for each URL, into memory. Nothing here logs; the caller is told what happened.
+
+namespace lumbra::PatchDownloader {
+
+/// The length and the MD5 digest of the entry, as far as it states them.
+[[nodiscard]] BodyCheck CheckAgainst(const ResourceInfo& resource);
+/// Refuses an empty answer or a web page in place of a manifest.
+[[nodiscard]] BodyCheck CheckIsManifest();
+
+struct FetchOptions {
+    /// For the whole request; 0 is none.
+    double timeoutSeconds = 0;
+    engine::net::Fields headers;
+    /// A body that it refuses fails its URL.
+    BodyCheck check;
+
+    /// The three headers that the mirrors expect of the download service.
+    [[nodiscard]] static FetchOptions ForMirror(double timeoutSeconds);
+    /// What the batch strategies use: 60 s, no cache, and the body checked against the entry.
+    [[nodiscard]] static FetchOptions ForStrategy(const ResourceInfo& resource);
+};
+
+struct FetchResult {
+    /// Absent on failure.
+    std::optional<std::string> body;
+    /// 0 without an answer.
+    int status = 0;
+    std::string error;
+};
+
+/// A cancellation aborts the request and throws CancelledError; so does stopping the routine, without the error.
+Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelToken cancel = {});
+
+/// The body of the first URL that serves a sound one. Each is tried once.
+Task<std::optional<std::string>> FetchFirst(
+    std::vector<std::string> urls, FetchOptions options, engine::CancelToken cancel = {},
+    Callback<void(const std::string& url, const FetchResult& result)> onFailure = nullptr);
+
+}  // namespace lumbra::PatchDownloader

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/files/streams.h"
+#include "framework/vocabulary.h"
+
+// How every downloaded body reaches the disk: on the pool, beside its target and then renamed, so the target is always
+// wholly old or wholly new. Nothing here logs or throws; the caller is told what happened.
+
+namespace lumbra::PatchDownloader {
+
+/// Where a name from a manifest lies in `folder`. Absent for one that is empty, rooted or leads out of the folder.
+[[nodiscard]] std::optional<std::string> PathUnder(std::string_view folder, std::string_view name);
+
+/// Lets a run that has ended keep its late writes from replacing anything. Copies share the gate. Any thread.
+class WriteGate {
+public:
+    WriteGate();
+
+    /// Once this returns, no file is renamed through the gate.
+    void Close() const;
+    /// Runs `commit` unless the gate is closed, and says whether it did.
+    bool Pass(const Callback<void()>& commit) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+/// Gives what is wrong with a body, or nothing. It runs on the pool.
+using BodyCheck = Callback<std::optional<std::string>(std::string_view body)>;
+
+struct WriteOptions {
+    BodyCheck check;
+    std::optional<WriteGate> gate;
+    /// A run flushes once, before it records its files.
+    base::Flush flush = base::Flush::Deferred;
+};
+
+struct WriteResult {
+    enum class Kind { Written, RefusedName, RefusedBody, Failed, Abandoned };
+
+    Kind kind = Kind::Written;
+    /// Empty when the file was written.
+    std::string message;
+
+    explicit operator bool() const { return kind == Kind::Written; }
+};
+
+/// Makes the missing folders. It blocks, on any thread.
+[[nodiscard]] WriteResult WriteBodyNow(const std::string& path, std::string_view body,
+                                       const WriteOptions& options = {});
+
+Task<WriteResult> WriteBody(std::string path, std::string body, WriteOptions options = {});
+/// The same for a name from outside.
+Task<WriteResult> WriteUnder(std::string folder, std::string name, std::string body, WriteOptions options = {});
+
+struct NamedBody {
+    std::string name;
+    std::string body;
+};
+
+/// Writes the files side by side and gives the count written. `onEach` hears of each, by its index, on the main thread.
+Task<int> WriteAll(std::string folder, std::vector<NamedBody> files, WriteOptions options = {},
+                   Callback<void(int index, const WriteResult& result)> onEach = nullptr);
+
+}  // namespace lumbra::PatchDownloader
