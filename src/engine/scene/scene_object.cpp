@@ -81,6 +81,8 @@ Handle<Component> SceneObject::ReplaceTransform(std::shared_ptr<Transform> trans
     transform->SetLocalScale(old.LocalScale());
     // An object that was never moved starts where the new kind of transform has its own origin.
     if (position != Vector3{}) transform->SetLocalPosition(position);
+    // Whether a template is in use is told from the handles to it, so none may linger among the dead.
+    if (IsDormant()) old._owner.Reset();
     transform->CreateIfDue();
     transform->UpdateRunning();
     return transform;

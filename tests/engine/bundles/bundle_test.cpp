@@ -127,13 +127,15 @@ TEST_F(Bundles, ClosingKeepsOrDestroysWhatWasLoaded) {
 }
 
 TEST_F(Bundles, ReleasingSparesWhatIsHeldDirectlyOrNot) {
-    const auto bundle = Open(BundleWriter()
-                                 .AddPicture("shown", png)
-                                 .AddPicture("idle", png)
-                                 .AddTemplate("row", "children: [{Poster: {sprite: shown, next: ..}}]"));
+    const auto bundle =
+        Open(BundleWriter()
+                 .AddPicture("shown", png)
+                 .AddPicture("idle", png)
+                 .AddTemplate("row", "children: [{RectTransform: {}, Poster: {sprite: shown, next: ..}}]"));
     (void)bundle->LoadAll<Object>();
     auto part = bundle->Load<SceneObject>("row")->FindComponentBelow<Poster>(Inactive::Include);
 
+    Step();
     ReleaseUnusedAssets();
     EXPECT_THAT(NamesOf(LoadedObjects<Texture>()), ElementsAre("shown"));
     EXPECT_EQ(part->sprite->texture->At(0, 0), kRed);
