@@ -1,0 +1,10 @@
+#pragma once
+
+// The parts of RegisterUiTypes that make the widgets known to scene data, one for each folder.
+namespace lumbra {
+
+void RegisterDialogueTypes();
+void RegisterMeshEffectTypes();
+void RegisterSmallComponentTypes();
+
+}  // namespace lumbra
