@@ -41,4 +41,15 @@ constexpr bool LessEqual(float a, float b) { return LessThan(a, b) || Equal(a, b
 /// ArgumentError for a word that is no expression.
 [[nodiscard]] bool ContainsSensitive(std::string_view text, const std::vector<std::string>& sensitiveWords);
 
+/// Plays a video player that is present and already prepared.
+template <class VideoPlayer>
+void PlayWhilePrepared(const base::Handle<VideoPlayer>& vp) {
+    if (vp && vp->IsPrepared()) vp->Play();
+}
+
+/// Both forms, by address and by clip, are switched off in this build: they start nothing and never call back.
+void PrepareVideo(const auto& /*vp*/, std::string_view /*url*/, const base::Callback<void()>& /*callback*/,
+                  Framework::RuntimeConfiguration::Platform /*platform*/) {}
+void PrepareVideo(const auto& /*vp*/, const auto& /*videoClip*/, const base::Callback<void()>& /*callback*/) {}
+
 }  // namespace lumbra::Util

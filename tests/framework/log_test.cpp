@@ -1,0 +1,243 @@
+#include <atomic>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "base/exception.h"
+#include "base/files/files.h"
+#include "base/json.h"
+#include "engine/scene/transform.h"
+#include "framework/log/d.h"
+#include "framework/log/log_entry.h"
+#include "framework/log/rd.h"
+#include "framework/log/zorv_debug.h"
+#include "framework/log/zorv_logger_example.h"
+#include "support/base/file_faults.h"
+#include "support/framework/framework_test.h"
+
+namespace lumbra {
+namespace {
+
+using engine::LogType;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using Logging = support::FrameworkTest;
+
+std::vector<std::string> KeysOf(const base::Json& entry) {
+    std::vector<std::string> keys;
+    for (const auto& member : entry["properties"].items()) keys.push_back(member.key());
+    return keys;
+}
+
+TEST(LogEntryText, AlignsKeysAndEscapesEverythingButPrintableAscii) {
+    ZORVLogger::LogEntry entry("Test", base::DateTime(2024, 3, 9, 7, 5, 1, 42));
+    entry.uuid = "id";
+    entry
+        .AddProperties({{"text", "\"\\\n\r\t\f\b\x01\x7F中😀\xFF"},
+                        {"a", nullptr},
+                        {"longest", std::vector{1.5, 1.0 / 0.0}},
+                        {"map", LogProperties{{"k", true}}}})
+        .AddProperty("a", std::optional<int>(-3));
+    std::string text;
+    entry.AppendJson(text);
+    EXPECT_EQ(text, R"(
+{
+    "uuid" : "id",
+    "time" : "2024-03-09 07:05:01.042",
+    "event_name" : "Test",
+    "properties" : {
+        "text" : "\"\\\n\r\t\f\b\u0001\u007F\u4E2D\uD83D\uDE00\uFFFD",
+        "a"    : -3,
+        "longest" : [
+            1.5,
+            "Infinity"
+        ],
+        "map"     : {
+            "k" : true
+        }
+    }
+})");
+}
+
+TEST_F(Logging, AFilteredCallCopiesNothingAndTheFirstThatPassesInitialises) {
+    struct Costly {
+        std::string ToString() const { throw std::logic_error("The value was read."); }
+    };
+    ZORVLog::SetLogLevel(LogLevel::Warning);
+    ZORVLog::Info("Dropped", {{"value", Costly()}});
+    ZORVDebug::Log(Costly());
+    ZORVDebug::LogFormat("{0}", Costly());
+    EXPECT_THAT(data.Contents(), IsEmpty());
+
+    ZORVLog::Warning("First");
+    ZORVLog::LogDebug("Second");
+    ZORVLog::Initialize({}, LogLevel::Fatal);
+    ZORVLog::LogDebug("Third");
+    EXPECT_THAT(LogEvents(), ElementsAre("ZORVLog_Initialized", "First", "Second", "Third"));
+    EXPECT_TRUE(ConsoleHas("[ZORVLog] Logger already initialized"));
+}
+
+TEST_F(Logging, StandardPropertiesComeFirstAndErrorsNameTheirCaller) {
+    Step(3);
+    const int line = __LINE__ + 1;
+    ZORVDebug::LogErrorFormat("{0} failed", 7);
+    ZORVLog::Info("Own", {{"x", 1}, {"log_level", "mine"}});
+    std::thread([] { ZORVLog::Info("Worker"); }).join();
+
+    const auto error = LogEntries("Debug.LogErrorFormat").at(0);
+    EXPECT_THAT(KeysOf(error), ElementsAre("log_level", "session_id", "thread_id", "frame_count", "file", "method",
+                                           "line", "message"));
+    const base::Json expected = {{"log_level", "Error"},   {"thread_id", 1},       {"frame_count", 3},
+                                 {"file", "log_test.cpp"}, {"method", "TestBody"}, {"line", line},
+                                 {"message", "7 failed"}};
+    for (const auto& member : expected.items()) EXPECT_EQ(error["properties"][member.key()], member.value());
+
+    const auto own = LogEntries("Own").at(0);
+    EXPECT_THAT(KeysOf(own), ElementsAre("log_level", "session_id", "thread_id", "frame_count", "x"));
+    EXPECT_EQ(own["properties"]["log_level"], "mine");
+
+    const auto worker = LogEntries("Worker").at(0);
+    EXPECT_THAT(KeysOf(worker), ElementsAre("log_level", "session_id", "thread_id"));
+    EXPECT_NE(worker["properties"]["thread_id"], 1);
+}
+
+TEST_F(Logging, TheConsoleShowsEachEntryAtItsSeverity) {
+    ZORVLog::Initialize({}, LogLevel::Warning);
+    ZORVLog::Warning("Bare");
+    ZORVLog::Warning("Pairs", {{"a", true}, {"line", 9}, {"b", nullptr}});
+    ZORVLog::Warning("NoText", {{"message", nullptr}});
+    ZORVDebug::LogWarning(std::optional<int>(), services);
+    ZORVDebug::Assert(true);
+    ZORVDebug::Assert(false);
+    ZORVDebug::LogException(base::IoError("broken"));
+    ZORVLog::SetConsoleOutput(false);
+    ZORVLog::Error("Silent");
+    ZORVLog::SetFileOutput(false);
+    ZORVLog::Error("Nowhere");
+
+    EXPECT_EQ(ConsoleText(LogType::Warning), "[Bare]\n[Pairs] a=True, b=\nNoText\nnull\n");
+    EXPECT_EQ(ConsoleText(LogType::Error), "Assertion failed\nbroken\n");
+    EXPECT_EQ(LogEntries("Debug.LogWarning").at(0)["properties"]["context"], "DontDestroy");
+    EXPECT_EQ(LogEntries("Exception").at(0)["properties"]["exception_type"], "base::IoError");
+    EXPECT_EQ(LogEvents().back(), "Silent");
+}
+
+TEST_F(Logging, FlushingBesideManyThreadsKeepsEveryEntryOnceAndInOrder) {
+    constexpr int kThreads = 8;
+    constexpr int kEach = 1250;
+    ZORVLog::SetConsoleOutput(false);
+    std::atomic<int> running = kThreads;
+    std::vector<std::jthread> threads;
+    for (int who = 0; who < kThreads; ++who) {
+        threads.emplace_back([&, who] {
+            for (int n = 0; n < kEach; ++n) ZORVLog::Info("Tick", {{"who", who}, {"n", n}, {"text", "下载完成"}});
+            --running;
+        });
+    }
+    while (running > 0) ZORVLog::Flush();
+    Step();
+    ShutDown();
+
+    std::vector<int> next(kThreads);
+    for (const auto& entry : LogEntries("Tick")) {
+        const auto& properties = entry["properties"];
+        ASSERT_EQ(properties["n"], next.at(properties["who"])++);
+        ASSERT_EQ(properties["text"], "下载完成");
+    }
+    EXPECT_THAT(next, testing::Each(kEach));
+    EXPECT_EQ(LogCount("ZORVLog_Shutdown"), 1);
+}
+
+TEST_F(Logging, TheWriterWorksUnaskedAndNamesTheFileByTheLocalDay) {
+    setenv("TZ", "CST-8", 1);
+    tzset();
+    base::FreezeWallClock(base::DateTime(2024, 12, 31, 23, 30));
+    ZORVLog::Initialize();
+    const std::string file = data / "log/ZORV_20250101.log";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (base::FileSize(file).value_or(0) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_THAT(base::ReadFile(file), HasSubstr("2024-12-31 23:30:00.000"));
+}
+
+TEST_F(Logging, ACallAfterShutdownBeginsANewSession) {
+    ZORVLog::Info("Before");
+    ZORVLog::Shutdown();
+    ZORVLog::Info("After");
+    EXPECT_THAT(LogEvents(),
+                ElementsAre("ZORVLog_Initialized", "Before", "ZORVLog_Shutdown", "ZORVLog_Initialized", "After"));
+    EXPECT_NE(LogEntries("Before")[0]["properties"]["session_id"], LogEntries("After")[0]["properties"]["session_id"]);
+}
+
+TEST_F(Logging, ABadDiskCostsEntriesButNeverFailsTheCaller) {
+    const std::string obstacle = data.Write("log", "not a folder");
+    EXPECT_THROW(ZORVLog::Initialize(), base::IoError);
+    ZORVDebug::LogError("still shown");
+    EXPECT_TRUE(ConsoleHas("still shown"));
+
+    base::DeleteFile(obstacle);
+    ZORVLog::Info("Kept");
+    ZORVLog::Flush();
+    support::FileFaults faults;
+    faults.FailAll();
+    ZORVLog::Info("Lost");
+    ZORVLog::Flush();
+    faults.Heal();
+    ZORVLog::Info("Kept");
+    EXPECT_TRUE(ConsoleHas("[ZORVLogger] Failed to write log"));
+    EXPECT_THAT(LogEvents(), ElementsAre("ZORVLog_Initialized", "Kept", "Kept"));
+}
+
+TEST_F(Logging, ACallThatCannotBeWrittenFailsBeforeAnythingIsQueued) {
+    LogProperties nested{{"leaf", 1}};
+    for (int i = 0; i < ZORVLogger::LogEntry::kMaxDepth; ++i) nested = LogProperties{{"inner", nested}};
+    EXPECT_THROW(ZORVLog::Info("Deep", nested), base::ArgumentError);
+    EXPECT_THROW(ZORVDebug::LogFormat("{1}", 0), base::FormatError);
+    EXPECT_THAT(LogEvents(), ElementsAre("ZORVLog_Initialized"));
+}
+
+TEST_F(Logging, TheExampleRunsThroughEveryKindOfCall) {
+    const auto example = engine::SceneObject::Create()->AddComponent<ZORVLogger::ZORVLoggerExample>();
+    Step();
+    engine::DestroyImmediate(example);
+    EXPECT_THAT(LogEvents(), IsSupersetOf({"Message", "Performance_Scene_Load", "Exception", "NetworkRequest",
+                                           "Debug.LogFormat", "Quest_Complete", "Scene_Unload"}));
+}
+
+TEST_F(Logging, TheSwitchableLogIsSilentUntilEnabled) {
+    std::vector<std::pair<LogType, std::optional<std::string>>> heard;
+    D::SetLogHandler([&](LogType type, const std::optional<std::string>& text) { heard.emplace_back(type, text); });
+    D::LogError("off");
+    D::SetEnable(true);
+    D::LogWarningFormat("{0}%", 5);
+    D::Log(nullptr);
+    EXPECT_THAT(heard,
+                ElementsAre(testing::Pair(LogType::Warning, "5%"), testing::Pair(LogType::Information, std::nullopt)));
+    EXPECT_EQ(ConsoleText(), "5%\nnull\n");
+
+    auto& child = engine::SceneObject::Create("Child")->GetTransform();
+    child.SetParent(&services->GetTransform());
+    EXPECT_EQ(D::FullPath(&child), "DontDestroy/Child");
+}
+
+TEST(ReportDiary, StampsLinesInChinaTimeAndScramblesInSafeMode) {
+    base::FreezeWallClock(base::DateTime(2024, 12, 31, 23, 30));
+    RD::Clear();
+    EXPECT_EQ(RD::GetLog(), std::nullopt);
+    RD::LogFormat("{0}", "{braces}");
+    RD::logTime = false;
+    RD::LogError(7);
+    EXPECT_EQ(RD::GetLog(), "【2025-01-01 07:30:00】{braces}\n7\n");
+
+    RD::Clear();
+    EXPECT_EQ(RD::GetLog(), "");
+    RD::safeMode = true;
+    RD::Log("abc");
+    EXPECT_EQ(RD::GetLog(), "twv\n");
+}
+
+}  // namespace
+}  // namespace lumbra
