@@ -51,6 +51,7 @@ JNIEnv* CreateMachine() {
                            "-Xrs",
                            "-Xmx64m",
                            "-XX:+UseSerialGC",
+                           "-XX:+DisableAttachMechanism",
                            "-XX:-UsePerfData"};
     char hook[] = "vfprintf";
     std::vector<JavaVMOption> options{{hook, reinterpret_cast<void*>(&RecordOutput)}};

@@ -14,6 +14,9 @@
 #include "engine/net/network.h"
 #include "support/engine/test_certificates.h"
 
+/// The library is not instrumented, so the sanitizer sees its statics being made but not their guards.
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libcpp-httplib.so\n"; }
+
 namespace support {
 namespace {
 

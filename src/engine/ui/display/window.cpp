@@ -7,6 +7,7 @@
 
 #include "base/exception.h"
 #include "engine/application.h"
+#include "engine/platform/device.h"
 #include "engine/ui/display/rasterizer.h"
 #include "engine/ui/input/input.h"
 
@@ -72,6 +73,7 @@ Window::VideoSystem::VideoSystem() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, Device::NeverSleeps() ? "0" : "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("reach a display");
 
     // Without a desktop SDL falls back on a window that nobody sees, which would wait for clicks for ever.
