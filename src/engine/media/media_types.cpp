@@ -2,9 +2,12 @@
 
 #include "base/reflection/type_builder.h"
 #include "engine/assets/asset_kinds.h"
+#include "engine/media/animation.h"
+#include "engine/media/animator.h"
 #include "engine/media/audio.h"
 #include "engine/media/renderer.h"
 #include "engine/media/rigid_body.h"
+#include "engine/media/timeline.h"
 
 namespace engine {
 
@@ -15,6 +18,16 @@ void RegisterMediaTypes() {
     base::Register<SpriteRenderer>("Engine.SpriteRenderer");
     base::Register<RigidBody>("Engine.RigidBody");
     base::Register<RigidBody2D>("Engine.RigidBody2D");
+
+    base::Register<AnimationState>("Engine.AnimationState");
+    base::Register<Animation>("Engine.Animation");
+    base::Register<StateBehaviour>("Engine.StateBehaviour");
+    base::Register<AnimatorTransition>("Engine.AnimatorTransition");
+    base::Register<AnimatorState>("Engine.AnimatorState");
+    base::Register<Animator>("Engine.Animator");
+    base::Register<TimelineTrack>("Engine.TimelineTrack");
+    base::Register<Timeline>("Engine.Timeline");
+    base::Register<TimelineDirector>("Engine.TimelineDirector");
 
     base::Register<AudioClip>("Engine.AudioClip");
     base::Register<AudioListener>("Engine.AudioListener");
