@@ -7,7 +7,10 @@ namespace lumbra {
 
 void RegisterUiTypes() {
     RegisterFrameworkTypes();
+    RegisterChildListTypes();
     RegisterDialogueTypes();
+    RegisterGestureTypes();
+    RegisterHudTypes();
     RegisterMeshEffectTypes();
     RegisterSmallComponentTypes();
 }

@@ -3,7 +3,10 @@
 // The parts of RegisterUiTypes that make the widgets known to scene data, one for each folder.
 namespace lumbra {
 
+void RegisterChildListTypes();
 void RegisterDialogueTypes();
+void RegisterGestureTypes();
+void RegisterHudTypes();
 void RegisterMeshEffectTypes();
 void RegisterSmallComponentTypes();
 

@@ -3,12 +3,14 @@
 #include "base/reflection/type_builder.h"
 #include "engine/loop/time.h"
 #include "support/ui/widget_test.h"
+#include "ui/components/animator_state_events.h"
 #include "ui/components/behaviour_extended.h"
 #include "ui/components/change_mesh_renderer_order.h"
 #include "ui/components/event_handlers.h"
 #include "ui/components/frame_sequence.h"
 #include "ui/components/render_camera_to_image.h"
 #include "ui/components/slider_text.h"
+#include "ui/components/timeline_util.h"
 
 namespace lumbra {
 namespace {
@@ -34,6 +36,48 @@ TEST_F(SmallComponents, DisablingEndsARepeatedCallButNotASingleOne) {
     bell.SetEnabled(true);
     Advance(2);
     EXPECT_EQ(bell.heard, "now again again once ");
+}
+
+struct StateDiary : UtilityLibs::AnimatorStateEventListener {
+    using Info = engine::AnimatorStateInfo;
+    std::string story;
+    void OnStateEnter(engine::Animator&, const Info& state, int) override { story += "+" + state.name; }
+    void OnStateUpdate(engine::Animator&, const Info&, int) override { story += " update"; }
+    void OnStateExit(engine::Animator&, const Info& state, int) override { story += " -" + state.name; }
+    void OnStateMove(engine::Animator&, const Info&, int) override { story += " move"; }
+    void OnStateIK(engine::Animator&, const Info&, int) override { story += " ik"; }
+};
+
+TEST_F(SmallComponents, AnAdaptorServesTheListenerThatWasThereAtEntry) {
+    auto& animator = Add<engine::Animator>(R"({Animator: {states: [
+        {name: Idle, transitions: [[play, true, Run]], behaviours: [!AnimatorStateEventAdaptor {}]},
+        {name: Run, transitions: [[play, false, End]], behaviours: [!AnimatorStateEventAdaptor {}]},
+        {name: End}]}})");
+    Step();
+    const auto diary = animator.Owner().AddComponent<StateDiary>();
+    for (const bool play : {false, true, false}) {
+        animator.SetBool(engine::Animator::ParameterId("play"), play);
+        Step();
+    }
+    EXPECT_EQ(diary->story, "+Run update move ik -Run");
+}
+
+TEST_F(SmallComponents, MutingReachesARunningTimelineOnlyByARebuild) {
+    using enum engine::TrackBinding;
+    auto& director = Add<engine::TimelineDirector>("{TimelineDirector: {}}");
+    Framework::TimelineUtil::AudioMuted(&director, true, true);
+    director.timeline = std::make_shared<engine::Timeline>();
+    director.timeline->duration = 1;
+    director.timeline->tracks = {{"voice", {Animator, AudioSource}}, {"walk", {Animator}}};
+    director.Play();
+
+    Framework::TimelineUtil::AudioMuted(&director, true, false);
+    EXPECT_EQ(director.Graph().size(), 2u);
+    const base::Handle<engine::TimelineDirector> directors[] = {nullptr, &director};
+    Framework::TimelineUtil::AudioMuted(directors, true, true);
+    EXPECT_THAT(director.Graph(), testing::ElementsAre(testing::Field(&engine::TimelineTrack::name, "walk")));
+    Advance(1.1);
+    EXPECT_FALSE(director.IsPlaying());
 }
 
 TEST_F(SmallComponents, AFlipBookWrapsAndRestartsWhenEnabled) {

@@ -1,4 +1,5 @@
 #include "base/reflection/type_builder.h"
+#include "ui/components/animator_state_events.h"
 #include "ui/components/auto_set_canvas_camera.h"
 #include "ui/components/behaviour_extended.h"
 #include "ui/components/change_mesh_renderer_order.h"
@@ -85,6 +86,8 @@ void Fade::Reflect(TypeBuilder<Fade>& type) {
 void RegisterSmallComponentTypes() {
     Register<Framework::FrameSequence>("Framework.FrameSequence");
     Register<UtilityLibs::BehaviourExtended>("UtilityLibs.BehaviourExtended");
+    Register<UtilityLibs::AnimatorStateEventAdaptor>("UtilityLibs.AnimatorStateEventAdaptor");
+    Register<UtilityLibs::AnimatorStateEventListener>("UtilityLibs.AnimatorStateEventListener");
     Register<UtilityLibs::RenderCameraToImage::Size>("UtilityLibs.RenderCameraToImage.Size");
     Register<UtilityLibs::RenderCameraToImage>("UtilityLibs.RenderCameraToImage");
     Register<SliderText>("SliderText");

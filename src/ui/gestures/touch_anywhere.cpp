@@ -1,0 +1,15 @@
+#include "ui/gestures/touch_anywhere.h"
+
+#include "engine/ui/input/input.h"
+
+namespace lumbra::Framework::UI {
+
+using engine::ui::Input;
+
+void TouchAnywhereToContinue::OnUpdate() {
+    if (Input::WentUp(engine::ui::Key::MouseLeft)) _onTouch.Raise();
+    const bool wasTouched = std::exchange(_touched, !Input::Touches().empty());
+    if (wasTouched && !_touched) _onTouch.Raise();
+}
+
+}  // namespace lumbra::Framework::UI

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "base/event.h"
+#include "engine/scene/component.h"
+
+namespace lumbra::Framework::UI {
+
+/// Fires when a click ends, or the last finger leaves the screen, wherever that is.
+class TouchAnywhereToContinue : public engine::Component {
+public:
+    [[nodiscard]] base::Event<>& onTouch() { return _onTouch; }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    base::Event<> _onTouch;
+    bool _touched = false;
+};
+
+}  // namespace lumbra::Framework::UI
