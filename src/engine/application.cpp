@@ -69,6 +69,7 @@ void Application::Stop() {
     onFocus.Clear();
     isPlaying = false;
     isQuitRequested = false;
+    Console::Flush();
 }
 
 }  // namespace engine

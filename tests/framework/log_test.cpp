@@ -124,6 +124,21 @@ TEST_F(Logging, TheConsoleShowsEachEntryAtItsSeverity) {
     EXPECT_EQ(LogEvents().back(), "Silent");
 }
 
+TEST_F(Logging, HeldConsoleLinesComeOutInOrderWithAnErrorATickOrTheEnd) {
+    ZORVLog::Initialize();
+    engine::Console::SetSink(nullptr);
+    const std::pair<base::Callback<void()>, const char*> releases[] = {
+        {[] { ZORVDebug::LogError("error"); }, "held\nerror\n"},
+        {[] { Step(); }, "held\n"},
+        {[&] { ShutDown(); }, "held\n[ZORVLog_Shutdown]"}};
+    for (const auto& [release, expected] : releases) {
+        testing::internal::CaptureStderr();
+        ZORVDebug::Log("held");
+        release();
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::StartsWith(expected));
+    }
+}
+
 TEST_F(Logging, FlushingBesideManyThreadsKeepsEveryEntryOnceAndInOrder) {
     constexpr int kThreads = 8;
     constexpr int kEach = 1250;

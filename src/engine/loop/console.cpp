@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "engine/application.h"
 #include "engine/loop/loop.h"
 
 namespace engine {
 namespace {
+
+constexpr size_t kMaxUnprinted = 16 * 1024;
 
 struct Message {
     std::string condition;
@@ -20,6 +23,8 @@ struct Message {
 struct State {
     std::mutex sinkMutex;
     Console::Sink sink;
+    /// Lines on their way to the standard error stream.
+    std::string unprinted;
 
     std::mutex pendingMutex;
     std::vector<Message> pending;
@@ -36,11 +41,20 @@ State& GetState() {
     return *state;
 }
 
+/// Needs the sink's mutex.
+void PrintHeldLines(State& state) {
+    std::fwrite(state.unprinted.data(), 1, state.unprinted.size(), stderr);
+    state.unprinted.clear();
+}
+
 void Print(LogType type, std::string_view text) {
     State& state = GetState();
     const std::lock_guard lock(state.sinkMutex);
     if (state.sink) return state.sink(type, text);
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    state.unprinted.append(text) += '\n';
+    // A system call for each line would be most of the cost of a busy log.
+    const bool mayWait = type == LogType::Information && Application::IsPlaying();
+    if (!mayWait || state.unprinted.size() > kMaxUnprinted) PrintHeldLines(state);
 }
 
 void Notify(const Message& message) {
@@ -79,6 +93,12 @@ void Console::Write(LogType type, std::string_view text, std::string_view stack)
     }
 }
 
+void Console::Flush() {
+    State& state = GetState();
+    const std::lock_guard lock(state.sinkMutex);
+    PrintHeldLines(state);
+}
+
 void Console::SetSink(Sink sink) {
     State& state = GetState();
     const std::lock_guard lock(state.sinkMutex);
@@ -91,6 +111,7 @@ base::Event<const std::string&, const std::string&, LogType>& Console::OnMessage
 }
 
 void Console::DeliverPending() {
+    if (Loop::IsDisplayTick()) Flush();
     State& state = GetState();
     state.hasListeners = !state.onMessage.IsEmpty();
     std::vector<Message> messages;

@@ -24,8 +24,10 @@ public:
     static void Assert(bool condition, std::string_view text = "Assertion failed");
     static void Write(LogType type, std::string_view text, std::string_view stack = {});
 
-    /// Without a sink, messages go to the standard error stream.
+    /// Without a sink, messages go to the standard error stream. While the engine runs, information waits there for the
+    /// next display tick, the next message of another type, or `Flush`.
     static void SetSink(Sink sink);
+    static void Flush();
 
     /// (condition, stack text, type), raised on the main thread: at once for its own messages, in the next frame for
     /// those of other threads. Exceptions and assertions carry a stack text.

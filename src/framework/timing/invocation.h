@@ -134,4 +134,7 @@ private:
     NewPool<Node> _nodePools;
 };
 
+/// Reserved for running a chain of calls.
+class InvokeChain {};
+
 }  // namespace lumbra

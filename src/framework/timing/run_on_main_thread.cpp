@@ -73,6 +73,7 @@ void Enqueue(std::shared_ptr<Runnable> runnable) {
     {
         const std::scoped_lock lock(runningLock);
         running.push_back(std::move(runnable));
+        if (running.size() > 1) return;
     }
     // The loop may be asleep until its next tick.
     engine::Loop::Post([] {});
