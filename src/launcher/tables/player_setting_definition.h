@@ -1,0 +1,156 @@
+#pragma once
+
+namespace lumbra {
+
+/// The keys of the game's preferences. Players' devices hold them, so their misspellings, the one shared key and the
+/// one trailing blank must stay.
+struct PlayerSettingDefinition {
+    static constexpr const char* KeySelectAssets = "global.selecttype";
+    static constexpr const char* KeyUID = "login.uid";
+    static constexpr const char* KeyIsLogin = "login.islogin";
+    static constexpr const char* BattleEnableCameraMovement = "BattleEnableCameraMovement";
+    static constexpr const char* BattleTimeScale = "BattleTimeScale";
+    static constexpr const char* GraphicNormalSwitch = "GraphicNormalSwitch";
+    static constexpr const char* SkipFrame = "battle.skip_frame";
+    static constexpr const char* KEY_GLOBAL_QUALITY = "global.quality";
+    static constexpr const char* KEY_GLOBAL_GRAPHIC_EFFECT = "global.graphic_effect";
+    static constexpr const char* KEY_GOODSDEPOT_CHIP_STRAINER = "goodsdepotchip.strainer";
+    static constexpr const char* KEY_GOODSDEPOT_CHIP_SORT = "goodsdepotchip.sort";
+    static constexpr const char* KEY_GOODSDEPOT_CHIP_SORTFLAG = "goodsdepotchip.sortflag";
+    static constexpr const char* KEY_GOODSDEPOT_SUMMON_STRAINER = "goodsdepotsummon.strainer";
+    static constexpr const char* KEY_GOODSDEPOT_SUMMON_SORT = "goodsdepotsummon.sort";
+    static constexpr const char* KEY_GOODSDEPOT_SUMMON_SORTFLAG = "goodsdepotsummon.sortflag";
+    static constexpr const char* KEY_GOODSDEPOT_CORE_STRAINER = "goodsdepotcore.strainer";
+    static constexpr const char* KEY_GOODSDEPOT_CORE_SORT = "goodsdepotcore.sort";
+    static constexpr const char* KEY_GOODSDEPOT_CORE_SORTFLAG = "goodsdepotcore.sortflag";
+    static constexpr const char* KEY_DEPOT_WEAPON_STRAINER = "equipmentdepotweapon.strainer";
+    static constexpr const char* KEY_DEPOT_WEAPON_SORT = "equipmentdepotweapon.sort";
+    static constexpr const char* KEY_DEPOT_WEAPON_SORTFLAG = "equipmentdepotweapon.sortflag";
+    static constexpr const char* KEY_DEPOT_CORE_STRAINER = "equipmentdepotcore.strainer";
+    static constexpr const char* KEY_DEPOT_CORE_SORT = "equipmentdepotcore.sort";
+    static constexpr const char* KEY_DEPOT_CORE_SORTFLAG = "equipmentdepotcore.sortflag";
+    static constexpr const char* KEY_DEPOT_SUMMON_STRAINER = "equipmentdepotsummon.strainer";
+    static constexpr const char* KEY_DEPOT_SUMMON_SORT = "equipmentdepotsummon.sort";
+    static constexpr const char* KEY_DEPOT_SUMMON_SORTFLAG = "equipmentdepotsummon.sortflag";
+    static constexpr const char* KEY_DEPOT_CHARACTER_STRAINER = "equipmentdepotcharacter.strainer";
+    static constexpr const char* KEY_DEPOT_CHARACTER_SORT = "equipmentdepotcharacter.sort";
+    static constexpr const char* KEY_DEPOT_CHARACTER_SORTFLAG = "equipmentdepotcharacter.sortflag";
+    static constexpr const char* KEY_DEPOT_Item_SORT = "equipmentdepotitem.sort";
+    static constexpr const char* KEY_DEPOT_Item_SORTFLAG = "equipmentdepotitem.sortflag";
+    static constexpr const char* KEY_Resonance_Item_SORT = "resonanceitem.sort";
+    static constexpr const char* KEY_Resonance_Item_SORTFLAG = "resonanceitem.sortflag";
+    static constexpr const char* KEY_SELL_CORE_STRUCT = "sell_core_struct";
+    static constexpr const char* KEY_DISMANTLE_CORE_STRUCT = "dismantle_core_struct";
+    static constexpr const char* KEY_SELL_SUMMON_STRUCT = "sell_summon_struct";
+    static constexpr const char* KEY_DISMANTLE_SUMMON_STRUCT = "dismantle_summon_struct";
+    static constexpr const char* KEY_CHAPTER_CURRENT_FIGHT_TEAMID = "chapter.currentfightteamidnew";
+    static constexpr const char* KEY_BATTLE_CONTAINER_ID = "battle.container_id";
+    static constexpr const char* KEY_BATTLE_STAGE_ID = "battle.stage_id";
+    static constexpr const char* KEY_SETTING_MUSIC_VOLUME = "setting.music_volume";
+    static constexpr const char* KEY_SETTING_SOUND_VOLUME = "setting.sound_volume";
+    static constexpr const char* KEY_SETTING_VOICE_VOLUME = "setting.voice_volume";
+    static constexpr const char* KEY_SETTING_GAME_VOICE = "setting.game_voice";
+    static constexpr const char* KEY_SETTING_GAME_LANGUAGE = "setting.game_language";
+    static constexpr const char* KEY_SETTING_MUSIC_VOLUME_MUTE = "setting.music_volume_mute";
+    static constexpr const char* KEY_SETTING_SOUND_VOLUME_MUTE = "setting.sound_volume_mute";
+    static constexpr const char* KEY_SETTING_VOICE_VOLUME_MUTE = "setting.voice_volume_mute";
+    static constexpr const char* KEY_SETTING_FIGHT_SPEED = "setting.fight_speed";
+    static constexpr const char* KEY_SETTING_LEAVE_MESSAGE = "setting.leave_message";
+    static constexpr const char* KEY_SETTING_APPLY_FRIEND = "setting.apply_friend";
+    static constexpr const char* KEY_SETTING_LIMIT_FRAME = "setting.limit_frame";
+    static constexpr const char* KEY_SETTING_QUALITY_LEVEL = "setting.quality_level";
+    static constexpr const char* KEY_SETTING_HDR_ON = "setting.hdr_on";
+    static constexpr const char* KEY_SETTING_POST_PROCESSING_ON = "setting.post_processing_on";
+    static constexpr const char* KEY_SETTING_SCENE_EFFECT_HIGHT = "setting.scene_effect_light";
+    static constexpr const char* KEY_SETTING_ROLE_EFFECT_HIGHT = "setting.role_effect_hight";
+    static constexpr const char* KEY_SETTING_ANTI_ALIASING = "setting.anti_aliasing";
+    static constexpr const char* KEY_SETTING_RESOLUTION = "setting.resolution";
+    static constexpr const char* KEY_SETTING_COMPLEX = "setting.complex";
+    static constexpr const char* KEY_SETTING_SCENE_DEPTH = "setting.scene_depth";
+    static constexpr const char* KEY_SETTING_SCENE_DETAIL = "setting.scene_detail";
+    static constexpr const char* KEY_SETTING_REFLECT_QUALITY = "setting.reflect_quality";
+    static constexpr const char* KEY_SETTING_SHADOW_QUALITY = "setting.shadow_qualituy";
+    static constexpr const char* KEY_SETTING_AUTO_SUMMON = "setting.aoto.summon";
+    static constexpr const char* KEY_SETTING_AP_FULL = "setting.ap_full";
+    static constexpr const char* KEY_SETTING_BP_FULL = "setting.bp_full";
+    static constexpr const char* KEY_SETTING_ACTIVE_NOTICE = "setting.active_notice";
+    static constexpr const char* KEY_SETTING_EXPEDITION_FINSH = "setting.expedition_finsh";
+    static constexpr const char* KEY_SETTING_MANUFACTURING_FINSH = "setting.manufacturing_finsh";
+    static constexpr const char* KEY_SETTING_CHOOSE_MAINBACK = "setting.choose_mainback";
+    static constexpr const char* KEY_SETTING_CHOOSE_CHARATER = "setting.choose_charater";
+    static constexpr const char* KEY_SETTING_CHOOSE_JOB = "setting.choose_job";
+    static constexpr const char* KEY_SETTING_CHOOSE_Spine = "setting.choose_Spine";
+    static constexpr const char* KEY_UPDATE_FRIST_RUN = "update.frist_run";
+    static constexpr const char* KEY_BATTLE_CURRENT_MAIN_SENCE = "battle.current_main_sence";
+    static constexpr const char* KEY_BATTLE_CURRENT_BATTLEID = "battle.current_battleId";
+    static constexpr const char* KEY_BATTLE_CURRENT_STAGECONTAINERID = "battle.current_main_stagecontainerId";
+    static constexpr const char* KEY_BATTLE_CURRENT_MAIN_CHAPTERID = "battle.current_main_chapterId";
+    static constexpr const char* KEY_BATTLE_CURRENT_MAIN_ACTIVITYID = "battle.current_main_activityId";
+    static constexpr const char* KEY_BATTLE_CURRENT_CHAPTERID_VECTOR = "battle.current_chapterId_vector";
+    static constexpr const char* KEY_BATTLE_CURRENT_CHAPTER_INDEX = "battle.current_chapter_index";
+    static constexpr const char* KEY_BATTLE_UNLOCK_TYRANO_ID = "battle.unlock_tyrano_id";
+    static constexpr const char* KEY_BATTLE_CURRENT_MAIN_POS = "battle.current_main_pos";
+    static constexpr const char* KEY_BATTLE_LAST_ID = "battle.lastId";
+    static constexpr const char* KEY_MAIN_PART_INDEX_LAST_ID = "mainpartindex";
+    static constexpr const char* KEY_Tower_LAST_ID = "Tower.lastId";
+    static constexpr const char* KEY_BattleGroup_LAST_ID = "battleGroup.lastIdList";
+    static constexpr const char* KEY_MULTISWEEPBATSEL = "multiSweepSel";
+    static constexpr const char* KEY_RELIC_POSX = "relic.posX";
+    static constexpr const char* KEY_RELIC_FIRST = "relic.first";
+    static constexpr const char* KEY_BATTLE_CURRENT_ISFINSH = "battle.current_isfinsh";
+    static constexpr const char* KEY_BATTLE_AUTIO_ISUSESKILL = "battle.autio_isuseskill";
+    static constexpr const char* KEY_BATTLE_AUTIO_ISUSELB = "battle.autio_isuselb";
+    static constexpr const char* KEY_BATTLE_SETTING_USESKILLCONFIRM = "battle.setting_useskillconfirm";
+    static constexpr const char* KEY_GARAGESELECT_WEAPON_CHIPSTRAINERFLAG = "garageselect.weapon_chipstrainerflag";
+    static constexpr const char* KEY_GARAGESELECT_WEAPON_CHIPSORTTYPE = "garageselect.weapon_chipsorttype";
+    static constexpr const char* KEY_GARAGESELECT_WEAPON_CHIPSORTFLAG = "garageselect.weapon_chipsortflag";
+    static constexpr const char* KEY_GARAGESELECT_WEAPON_WEAPONSTRAINERFLAG = "garageselect.weapon_weaponstrainerflag";
+    static constexpr const char* KEY_GARAGESELECT_WEAPON_WEAPONSORTTYPE = "garageselect.weapon_weaponsorttype";
+    static constexpr const char* KEY_GARAGESELECT_WEAPON_WEAPONSORTFLAG = "garageselect.weapon_weaponsortflag";
+    static constexpr const char* KEY_GARAGESELECT_CORE_CORESTRAINERFLAG = "garageselect.core_corestrainerflag";
+    static constexpr const char* KEY_GARAGESELECT_CORE_CORESORTTYPE = "garageselect.core_coresorttype";
+    static constexpr const char* KEY_GARAGESELECT_CORE_CORESORTFLAG = "garageselect.core_coresortflag";
+    static constexpr const char* KEY_GARAGESELECT_SUMMON_SUMMONSTRAINERFLAG = "garageselect.summon_summonstrainerflag";
+    static constexpr const char* KEY_GARAGESELECT_SUMMON_SUMMONSORTTYPE = "garageselect.summon_summonsorttype";
+    static constexpr const char* KEY_GARAGESELECT_SUMMON_SUMMONSORTFLAG = "garageselect.summon_summonsortflag";
+    static constexpr const char* KEY_GARAGESELECT_SUMMON_SUPPORTSUMMONSORTTYPE =
+        "garageselect.supportsummon_summonsorttype";
+    static constexpr const char* KEY_GARAGESELECT_SUMMON_SUPPORTSUMMONSORTFLAG =
+        "garageselect.supportsummon_summonsortflag";
+    static constexpr const char* KEY_GARAGESELECT_CHARACTER_CHARACTERSTRAINERFLAG =
+        "garageselect.character_characterstrainerflag";
+    static constexpr const char* KEY_GARAGESELECT_CHARACTER_CHARACTERSORTTYPE =
+        "garageselect.character_charactersorttype";
+    static constexpr const char* KEY_GARAGESELECT_CHARACTER_CHARACTERSORTFLAG =
+        "garageselect.character_charactersortflag";
+    static constexpr const char* KEYBATTLEAUTOCHANGE = "battle.autochange";
+    static constexpr const char* KEYBATTLEAUTOUSEAP = "battle.autouseap";
+    static constexpr const char* KEYBATTLEAUTOUSEBP = "battle.autousebp";
+    static constexpr const char* KEYBATTLEAUTOFIGHT_SETCOUNT = "battle.autofight_setcount";
+    static constexpr const char* KEYBATTLEAUTOFIGHT_USEBIGAPCONSUME = "battle.autofight_useBigAPConsume";
+    static constexpr const char* KEYBATTLEAUTOFIGHT_USESMALLAPCONSUME = "battle.autofight_useSmallAPConsume";
+    static constexpr const char* KEYBATTLEAUTOFIGHT_USEBIGBPCONSUME = "battle.autofight_useBigBPConsume";
+    static constexpr const char* KEYBATTLEAUTOFIGHT_USESMALLBPCONSUME = "battle.autofight_useSmallBPConsume";
+    static constexpr const char* KEY_SKIN_LIVE_CHANGE = "skin.live_change";
+    static constexpr const char* KEYGACHAHISTORY = "gachaHistory";
+    static constexpr const char* KEYFRIENDREFRESHLIMIT = "FriendRefreshLimit";
+    static constexpr const char* KEYBATTLESENDEMOJILIMIT = "battleSendEmojiLimit";
+    static constexpr const char* KEYBATTLEAUTORESTART = "battle.autoRestart";
+    static constexpr const char* KEYACTIVEPLOTHARDLOCK = "ActivePlotHardLock";
+    static constexpr const char* KEYACTIVEPLOTMULTILOCK = "ActivePlotMultiLock";
+    static constexpr const char* KEYSETPLAYERAGETIME = "SetPlayerAgeTime";
+    static constexpr const char* KEYSETFinalUncapRed = "SetFinalUncapRed";
+    static constexpr const char* KEYSETTalentFinalUncapRed = "SetFinalUncapRed";
+    static constexpr const char* KEY_SaveStarFriend = "SaveStartFriend";
+    static constexpr const char* KeyLoginAccount = "login.loginAcount";
+    static constexpr const char* KeyLoginAccessToken = "login.loginAccessToken";
+    static constexpr const char* KeyUserBirdaty = "login.UserBirdaty";
+    static constexpr const char* KeyAccessExpireTime = "login.accessExpireTime ";
+    static constexpr const char* KeyChildLoginTime = "login.ChildLoginTime";
+    static constexpr const char* KEYCoreTip = "garageselect.CoreEveryDayTip";
+    static constexpr const char* KEYWORKSHOPRECYCLETIP = "WorkShop.RecycleEveryDayTip";
+    static constexpr const char* KEYORIGINEXPLOREBUFFID = "OriginExplore.buffId";
+    static constexpr const char* KEYKINNARATENDENCY = "Kinnara.Tendency";
+};
+
+}  // namespace lumbra
