@@ -26,11 +26,6 @@ void Curve::SetKeys(std::vector<CurveKey> keys) {
     for (const CurveKey& key : keys) AddKey(key);
 }
 
-CurveKey Curve::Key(int index) const {
-    if (index < 0 || index >= KeyCount()) throw base::OutOfRangeError("The curve has no such key.");
-    return _keys[index];
-}
-
 int Curve::AddKey(CurveKey key) {
     const auto place = std::ranges::lower_bound(_keys, key.time, {}, &CurveKey::time);
     if (place != _keys.end() && place->time == key.time) return -1;
@@ -40,8 +35,8 @@ int Curve::AddKey(CurveKey key) {
 }
 
 int Curve::MoveKey(int index, CurveKey key) {
-    const float oldTime = Key(index).time;
-    std::erase_if(_keys, [&](const CurveKey& other) { return other.time == oldTime || other.time == key.time; });
+    if (index < 0 || index >= KeyCount()) throw base::OutOfRangeError("The curve has no such key.");
+    _keys.erase(_keys.begin() + index);
     return AddKey(key);
 }
 

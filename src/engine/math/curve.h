@@ -24,12 +24,10 @@ public:
     [[nodiscard]] std::vector<CurveKey> Keys() const { return _keys; }
     void SetKeys(std::vector<CurveKey> keys);
     [[nodiscard]] int KeyCount() const { return static_cast<int>(_keys.size()); }
-    /// Throws OutOfRangeError.
-    [[nodiscard]] CurveKey Key(int index) const;
 
     /// Returns the key's index, or -1 when its time is taken.
     int AddKey(CurveKey key);
-    /// Replaces a key and returns its new index. When another key has the new time, that one gives way.
+    /// Replaces a key and returns its new index. When another key has the new time, it is dropped instead: -1.
     int MoveKey(int index, CurveKey key);
 
     /// 0 without keys.

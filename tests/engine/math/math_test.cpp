@@ -48,8 +48,8 @@ TEST(Curves, KeepTheirKeysInOrder) {
     EXPECT_FLOAT_EQ(curve.Evaluate(9), 10);
 
     EXPECT_EQ(curve.MoveKey(0, {3, 7}), 2);
-    EXPECT_EQ(curve.MoveKey(2, {2, 8}), 1) << "onto another key's time";
-    EXPECT_EQ(curve.Keys(), (std::vector<CurveKey>{{1, 4}, {2, 8}}));
+    EXPECT_EQ(curve.MoveKey(2, {2, 8}), -1) << "onto another key's time";
+    EXPECT_EQ(curve.Keys(), (std::vector<CurveKey>{{1, 4}, {2, 10}}));
     EXPECT_THROW(curve.MoveKey(2, {}), base::OutOfRangeError);
 }
 
