@@ -28,8 +28,8 @@ std::vector<Key> KeysWhere(bool (*test)(Key)) {
 }  // namespace
 
 std::mt19937& RandomGenerator() {
-    static std::mt19937 generator(SeedFromClock());
-    return generator;
+    static std::mt19937 randomGenerator(SeedFromClock());
+    return randomGenerator;
 }
 
 double RandomDouble() { return std::uniform_real_distribution<double>()(RandomGenerator()); }

@@ -84,8 +84,10 @@ template <class T> base::Handle<T> CreateAssetOfType(std::string_view /*name*/, 
 template <class T> base::Handle<T> GetOrAddAssetOfType(std::string_view /*name*/, std::string_view /*path*/) { return {}; }
 template <class T> base::Handle<T> GetAssetOfType(std::string_view /*path*/) { return {}; }
 template <class T> base::Handle<T> GetDefaultAssetOfType(std::string_view /*assetName*/) { return {}; }
-template <class T> base::Handle<T> LoadAssetInFolder(std::string_view /*file*/, std::string_view /*folder*/) { return {}; }
-template <class T> base::Handle<T> LoadAssetsInFolder(std::string_view /*file*/, std::string_view /*folder*/) { return {}; }
+template <class T>
+base::Handle<T> LoadAssetInFolder(std::string_view /*assetFileName*/, std::string_view /*folderName*/) { return {}; }
+template <class T>
+base::Handle<T> LoadAssetsInFolder(std::string_view /*assetFileName*/, std::string_view /*folderName*/) { return {}; }
 template <class T> std::vector<base::Handle<T>> GetDefaultAssetsOfType() { return {}; }
 template <class T> std::vector<base::Handle<T>> LoadAllAssetsOfType() { return {}; }
 template <class T> std::vector<base::Handle<T>> LoadAllAssetsOfTypeAtPath(std::string_view /*path*/) { return {}; }
