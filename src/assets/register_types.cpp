@@ -1,5 +1,6 @@
 #include "assets/register_types.h"
 
+#include "assets/loading/on_demand_asset_downloader.h"
 #include "assets/localization/localization_types.h"
 #include "framework/register_types.h"
 
@@ -7,6 +8,7 @@ namespace lumbra {
 
 void RegisterAssetTypes() {
     RegisterFrameworkTypes();
+    OnDemandAssetDownloader::RegisterTypes();
     EasyLocalization::RegisterLocalizationTypes();
 }
 

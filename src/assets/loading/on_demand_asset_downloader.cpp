@@ -4,6 +4,7 @@
 #include <map>
 
 #include "assets/loading/bundle_location.h"
+#include "base/reflection/type_builder.h"
 #include "engine/async/waits.h"
 #include "framework/log/zorv_debug.h"
 
@@ -134,6 +135,10 @@ OnDemandAssetDownloader::DownloadConfig::DownloadConfig(std::vector<std::string>
                                                         std::optional<std::string> version,
                                                         Handle<engine::Component> host)
     : downloadUrls(std::move(urls)), currentVersion(version.value_or("1.0.0")), hostBehaviour(std::move(host)) {}
+
+void OnDemandAssetDownloader::RegisterTypes() {
+    base::Register<DummyBehaviour>("OnDemandAssetDownloader.DummyBehaviour");
+}
 
 void OnDemandAssetDownloader::RegisterUpdater(const std::string& className, UpdaterFactory factory) {
     Factories()[className] = std::move(factory);

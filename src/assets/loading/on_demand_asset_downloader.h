@@ -57,6 +57,8 @@ public:
 
     static inline DownloadStrategy DefaultStrategy = DownloadStrategy::AssetsUpdator;
 
+    static void RegisterTypes();
+
     /// The fetch uses the class registered as "AssetsUpdator".
     static void RegisterUpdater(const std::string& className, UpdaterFactory factory);
 
