@@ -25,7 +25,8 @@ namespace lumbra {
 namespace EasyLocalization {
 class LocalizedText;
 }
-class PackageDatabaseDownload;
+
+class HttpDownloader;
 
 /// The launcher object: a component of the first scene that stays for the rest of the process, and the face of the
 /// launcher's state and start-up. A second one destroys its own object. Main thread only.
@@ -60,6 +61,8 @@ public:
     std::vector<Handle<EasyLocalization::LocalizedText>> downloadText;
     std::vector<Handle<EasyLocalization::LocalizedText>> backgroundText;
     Handle<engine::Texture> dmmPayIcon;
+    /// From `DownloadDB` until the file has arrived.
+    std::shared_ptr<HttpDownloader> downloader;
 
     Game();
     static void Reflect(base::TypeBuilder<Game>& type);
@@ -193,7 +196,6 @@ private:
     bool _isBootstrapInProgress = false;
     bool _isBootstrapCompleted = false;
     SceneHistory _scenes;
-    std::shared_ptr<PackageDatabaseDownload> _databaseDownload;
 };
 
 }  // namespace lumbra

@@ -7,9 +7,6 @@ namespace lumbra {
 /// Keeps its object across scene loads. The download scene later destroys the objects that carry it, all but the one
 /// named "DontDestroy".
 class DontDestroy : public engine::Component {
-public:
-    static void Reflect(base::TypeBuilder<DontDestroy>& type);
-
 protected:
     void OnStart() override;
 };
@@ -19,8 +16,6 @@ class DontDestroyObjectInstance : public engine::Component {
 public:
     /// The one that was created last.
     static base::Handle<DontDestroyObjectInstance> instance;
-
-    static void Reflect(base::TypeBuilder<DontDestroyObjectInstance>& type);
 
 protected:
     void OnCreate() override { instance = this; }

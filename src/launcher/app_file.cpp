@@ -1,0 +1,18 @@
+#include "launcher/app_file.h"
+
+#include "base/files/files.h"
+#include "base/text/strings.h"
+#include "engine/application.h"
+#include "framework/files/unix_path.h"
+
+namespace lumbra {
+
+AppFile AppFile::Locate(std::string_view relativePath) {
+    std::string installed = UnixPath::Combine(engine::Application::DataFolder(), relativePath);
+    if (base::FileExists(installed)) return {std::move(installed), true};
+    return {UnixPath::Combine(engine::Application::BuiltinFolder(), relativePath), false};
+}
+
+std::string AppFile::Url() const { return base::Contains(path, "://") ? path : "file://" + path; }
+
+}  // namespace lumbra

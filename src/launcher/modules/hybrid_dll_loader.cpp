@@ -1,0 +1,119 @@
+#include "launcher/modules/hybrid_dll_loader.h"
+
+#include <span>
+#include <utility>
+
+#include "base/crypto/crypto_error.h"
+#include "base/files/files.h"
+#include "base/files/paths.h"
+#include "engine/async/pool.h"
+#include "engine/async/waits.h"
+#include "engine/loop/console.h"
+#include "engine/platform/modules.h"
+#include "launcher/app_file.h"
+#include "launcher/game.h"
+#include "launcher/modules/aot_generic_references.h"
+#include "launcher/modules/module_file.h"
+
+namespace lumbra::RaRizuVadaziRuntime {
+namespace {
+
+using engine::Console;
+
+/// What tells the two stages apart.
+struct LoadStage {
+    DllLoadProgress::Stage stage;
+    std::span<const std::string_view> modules;
+    const char* folder;
+    /// What the console calls its files.
+    const char* kind;
+    void (*load)(const std::string& module, std::string_view image);
+};
+
+void LoadMetadata(const std::string& module, std::string_view image) {
+    const auto code = static_cast<int>(engine::Modules::LoadMetadata(module, image));
+    if (code != 0)
+        Console::Error(Format("[HybridDllLoader] The AOT metadata of {0} was refused with code {1}", module, code));
+}
+
+constexpr LoadStage kMetadata{DllLoadProgress::Stage::AOT, AOTGenericReferences::PatchedAOTAssemblyList,
+                              ModuleFile::kMetadataFolder, "AOT metadata", &LoadMetadata};
+constexpr LoadStage kHotModules{DllLoadProgress::Stage::Hotfix, HybridDllLoader::HotAssemblyFiles,
+                                ModuleFile::kHotModuleFolder, "hot assembly", &engine::Modules::Load};
+
+/// Built-in files came with the app. A build without a key trusts the mirrors, some of which have no signatures.
+bool NeedsSignature(const AppFile& file) {
+    if (!file.isInstalled) return false;
+    if (ModuleFile::RequiresSignatures()) return true;
+    static bool warned = false;
+    if (!std::exchange(warned, true)) {
+        Console::Warning("[HybridDllLoader] This build has no public key: downloaded modules are loaded unchecked.");
+    }
+    return false;
+}
+
+void CheckSignature(const std::string& module, const std::string& path, std::string_view stored) {
+    const auto signature = base::TryReadFile(path + ModuleFile::kSignatureSuffix);
+    if (!signature) throw base::CryptoError("Its signature is missing.");
+    if (!ModuleFile::Verify(module, stored, *signature)) throw base::CryptoError("Its signature is not valid.");
+}
+
+/// The bytes that are verified are the very ones that are decrypted: the file is not read again.
+Task<std::string> OpenImage(std::string module, AppFile file, std::string stored) {
+    return engine::RunOnPool([module, path = file.path, verify = NeedsSignature(file), stored = std::move(stored)] {
+        if (verify) CheckSignature(module, path, stored);
+        return ModuleFile::Decrypt(stored);
+    });
+}
+
+/// False for a file that is there but bad. One that cannot be read is only logged.
+Task<bool> LoadFile(LoadStage stage, std::string module) {
+    const auto file = AppFile::Locate(base::JoinPath(stage.folder, ModuleFile::StoredName(module)));
+    const auto report = [&](std::string_view reason) {
+        Console::Error(Format("[HybridDllLoader] Failed to load {0} {1}: {2}", stage.kind, file.path, reason));
+    };
+    auto request = co_await file.Read();
+    if (!request.Succeeded()) {
+        report(request.Error());
+        co_return true;
+    }
+    try {
+        stage.load(module, co_await OpenImage(module, file, request.TakeBody()));
+    } catch (const std::exception& error) {
+        report(error.what());
+        co_return false;
+    }
+    co_await engine::NextFrame();
+    co_return true;
+}
+
+/// Reports the stage's file at `index`, and gives its module's name.
+std::string Announce(const LoadStage& stage, size_t index, const HybridDllLoader::ProgressCallback& onProgress) {
+    std::string module(stage.modules[index]);
+    onProgress({stage.stage, static_cast<int>(index + 1), static_cast<int>(stage.modules.size()), module});
+    return module;
+}
+
+Task<> LoadMetadataForAOTAssemblies(HybridDllLoader::ProgressCallback onProgress) {
+    for (size_t i = 0; i < kMetadata.modules.size(); ++i)
+        co_await LoadFile(kMetadata, Announce(kMetadata, i, onProgress));
+}
+
+/// Stops at a bad module, because the next may be built on it.
+Task<bool> LoadHotAssemblies(HybridDllLoader::ProgressCallback onProgress) {
+    for (size_t i = 0; i < kHotModules.modules.size(); ++i) {
+        const std::string module = Announce(kHotModules, i, onProgress);
+        if (!engine::Modules::IsLoaded(module) && !co_await LoadFile(kHotModules, module)) co_return false;
+    }
+    co_return true;
+}
+
+}  // namespace
+
+Task<> HybridDllLoader::LoadAllCoroutine(ProgressCallback onProgress) {
+    if (Game::HotfixDllInit()) co_return;
+    co_await LoadMetadataForAOTAssemblies(onProgress);
+    if (co_await LoadHotAssemblies(onProgress)) Game::SetHotfixDllInit(true);
+}
+
+}  // namespace lumbra::RaRizuVadaziRuntime

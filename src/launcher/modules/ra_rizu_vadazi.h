@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace lumbra {
+
+/// The component of the scene of that name: a start-up without an update, which loads the modules and opens "Ready".
+class RaRizuVadazi : public engine::Component {
+protected:
+    void OnStart() override;
+};
+
+/// Has no behaviour; scenes may carry it.
+class AndroidLinkScript : public engine::Component {};
+
+}  // namespace lumbra
