@@ -8,6 +8,7 @@
 #include "engine/media/renderer.h"
 #include "engine/media/rigid_body.h"
 #include "engine/media/timeline.h"
+#include "engine/media/video.h"
 
 namespace engine {
 
@@ -35,6 +36,13 @@ void RegisterMediaTypes() {
     RegisterAssetKind({&base::TypeOf<AudioClip>(), {".wav"}, [](const DataFile& file) -> Handle<Object> {
                            return AudioClip::FromWav(file.text);
                        }});
+
+    base::Register<VideoClip>("Engine.VideoClip");
+    base::Register<VideoPlayer>("Engine.VideoPlayer");
+    RegisterAssetKind(
+        {&base::TypeOf<VideoClip>(), {".mp4", ".mov", ".mkv", ".webm"}, [](const DataFile& file) -> Handle<Object> {
+             return std::make_shared<VideoClip>(std::string(file.text));
+         }});
 }
 
 }  // namespace engine

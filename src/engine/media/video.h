@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/event.h"
@@ -87,11 +88,12 @@ private:
     /// False when there is nothing to play.
     bool Open();
     void Advance(double seconds);
+    void Show(int width, int height, std::span<const std::uint8_t> rgba);
     void PlacePicture();
     void TakePictureAway();
 
     Handle<VideoClip> _clip;
-    std::shared_ptr<Playback> _playback;
+    std::unique_ptr<Playback> _playback;
     Handle<Texture> _picture;
     /// The camera that was last given the picture.
     Handle<Camera> _shownOn;

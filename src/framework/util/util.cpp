@@ -4,6 +4,7 @@
 #include "base/text/pattern.h"
 #include "base/text/unicode.h"
 #include "engine/application.h"
+#include "engine/media/video.h"
 #include "framework/files/unix_path.h"
 
 namespace lumbra::Util {
@@ -70,6 +71,10 @@ bool ContainsSensitive(std::string_view text, const std::vector<std::string>& se
         }
     }
     return false;
+}
+
+void PlayWhilePrepared(const base::Handle<engine::VideoPlayer>& vp) {
+    if (vp && vp->IsPrepared()) vp->Play();
 }
 
 }  // namespace lumbra::Util

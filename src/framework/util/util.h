@@ -7,6 +7,11 @@
 
 #include "framework/runtime_configuration.h"
 
+namespace engine {
+class VideoClip;
+class VideoPlayer;
+}  // namespace engine
+
 namespace lumbra::Util {
 
 /// The tolerance of the comparisons.
@@ -42,14 +47,14 @@ constexpr bool LessEqual(float a, float b) { return LessThan(a, b) || Equal(a, b
 [[nodiscard]] bool ContainsSensitive(std::string_view text, const std::vector<std::string>& sensitiveWords);
 
 /// Plays a video player that is present and already prepared.
-template <class VideoPlayer>
-void PlayWhilePrepared(const base::Handle<VideoPlayer>& vp) {
-    if (vp && vp->IsPrepared()) vp->Play();
-}
+void PlayWhilePrepared(const base::Handle<engine::VideoPlayer>& vp);
 
 /// Both forms, by address and by clip, are switched off in this build: they start nothing and never call back.
-void PrepareVideo(const auto& /*vp*/, std::string_view /*url*/, const base::Callback<void()>& /*callback*/,
-                  Framework::RuntimeConfiguration::Platform /*platform*/) {}
-void PrepareVideo(const auto& /*vp*/, const auto& /*videoClip*/, const base::Callback<void()>& /*callback*/) {}
+inline void PrepareVideo(const base::Handle<engine::VideoPlayer>& /*vp*/, std::string_view /*url*/,
+                         const base::Callback<void()>& /*callback*/,
+                         Framework::RuntimeConfiguration::Platform /*platform*/) {}
+inline void PrepareVideo(const base::Handle<engine::VideoPlayer>& /*vp*/,
+                         const base::Handle<engine::VideoClip>& /*videoClip*/,
+                         const base::Callback<void()>& /*callback*/) {}
 
 }  // namespace lumbra::Util
