@@ -40,3 +40,22 @@ function(lumbra_module name)
     set_target_properties(${name} PROPERTIES
         PREFIX "" SKIP_BUILD_RPATH ON LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/modules)
 endfunction()
+
+# lumbra_messages(<library> <folder>)
+#
+# Compiles the folder's .proto files into the library. Only the library itself sees the generated headers.
+function(lumbra_messages name folder)
+    cmake_path(ABSOLUTE_PATH folder)
+    set(output ${PROJECT_BINARY_DIR}/generated/${name})
+    file(MAKE_DIRECTORY ${output})
+    file(GLOB schemas CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*.proto)
+    list(TRANSFORM schemas PREPEND ${folder}/ OUTPUT_VARIABLE inputs)
+    list(TRANSFORM schemas REPLACE "(.*)\\.proto" "${output}/\\1.pb.cc" OUTPUT_VARIABLE sources)
+    list(TRANSFORM sources REPLACE "cc$" "h" OUTPUT_VARIABLE headers)
+
+    add_custom_command(OUTPUT ${sources} ${headers} DEPENDS ${inputs}
+        COMMAND protobuf::protoc --proto_path=${folder} --cpp_out=${output} ${schemas} VERBATIM)
+    target_sources(${name} PRIVATE ${sources} ${headers})
+    target_include_directories(${name} SYSTEM PRIVATE ${output})
+    set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS -w)
+endfunction()
