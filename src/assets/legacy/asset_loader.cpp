@@ -182,7 +182,7 @@ LoadedAsset AssetLoader::LoadAsset(const base::TypeInfo& type, const std::string
 void AssetLoader::AddRef(const std::string& bundleName) { ++State().refs[bundleName]; }
 
 void AssetLoader::RemoveRef(const std::string& bundleName) {
-    if (const auto found = State().refs.find(bundleName); found != State().refs.end()) --found.value();
+    if (State().refs.contains(bundleName)) --State().refs[bundleName];
 }
 
 void AssetLoader::AddRefAll(const std::string& bundleName) {

@@ -131,6 +131,7 @@ void RegisterLocalizationTypes() {
     RegisterKind<LocalizedText, LocalizedTextBehaviour>("Text");
     RegisterKind<LocalizedTextAsset, LocalizedTextAssetBehaviour>("TextAsset");
     RegisterKind<LocalizedTexture, LocalizedTextureBehaviour>("Texture");
+    RegisterKind<LocalizedVideoClip, LocalizedVideoClipBehaviour>("VideoClip");
     Register<LocalizedMaterialBehaviour>("EasyLocalization.LocalizedMaterialBehaviour");
     Register<LocalizedRendererBehaviour>("EasyLocalization.LocalizedRendererBehaviour");
 }

@@ -7,6 +7,7 @@
 #include "engine/assets/sprite.h"
 #include "engine/assets/text_asset.h"
 #include "engine/media/audio.h"
+#include "engine/media/video.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text/font.h"
 
@@ -57,6 +58,11 @@ public:
 class LocalizedTexture : public LocalizedAsset<base::Handle<engine::Texture>> {
 public:
     using TextureLocaleItem = Item;
+};
+
+class LocalizedVideoClip : public LocalizedAsset<base::Handle<engine::VideoClip>> {
+public:
+    using VideoClipLocaleItem = Item;
 };
 
 }  // namespace lumbra::EasyLocalization

@@ -52,6 +52,8 @@ void LocalizedSpriteBehaviour::Reset() { TrySetComponentAndPropertyIfNotSet<engi
 
 void LocalizedTextureBehaviour::Reset() { TrySetComponentAndPropertyIfNotSet<engine::ui::RawImage>("texture"); }
 
+void LocalizedVideoClipBehaviour::Reset() { TrySetComponentAndPropertyIfNotSet<engine::VideoPlayer>("clip"); }
+
 bool LocalizedMaterialBehaviour::TryUpdateComponentLocalization(bool /*isOnValidate*/) {
     if (!Material || !LocalizedTexture) return false;
     Material->SetTexture(PropertyName, LocalizedTexture->Value());

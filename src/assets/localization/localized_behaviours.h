@@ -56,6 +56,11 @@ public:
     void Reset() override;
 };
 
+class LocalizedVideoClipBehaviour : public LocalizedGenericAssetBehaviour<LocalizedVideoClip> {
+public:
+    void Reset() override;
+};
+
 /// Sets a texture of the material itself, for all that use it.
 class LocalizedMaterialBehaviour : public LocalizedAssetBehaviour {
 public:

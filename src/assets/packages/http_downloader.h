@@ -47,6 +47,7 @@ public:
     /// During a run it only updates the total.
     void Start() override;
     void Stop() override;
+    [[nodiscard]] bool isRunning() const { return _isRunning; }
 
     void ResetSpeed();
     /// The sample that a run takes every second.

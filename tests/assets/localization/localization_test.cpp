@@ -167,6 +167,18 @@ TEST_F(LocalizationTest, TextsAreUnescapedAndFormattedOrShownAsTheyStood) {
     }
 }
 
+TEST_F(LocalizationTest, EachBehaviourFindsItsUsualTarget) {
+    const auto object = Make("{RawImage: , WorldText: , VideoPlayer: }");
+    const Handle<LocalizedGenericAssetBehaviourBase> behaviours[] = {
+        object->AddComponent<LocalizedTextureBehaviour>(), object->AddComponent<LocalizedFontBehaviour>(),
+        object->AddComponent<LocalizedVideoClipBehaviour>()};
+    for (const auto& behaviour : behaviours) {
+        behaviour->Reset();
+        EXPECT_TRUE(behaviour->TryInitializeProperty()) << behaviour->ToString();
+    }
+    EXPECT_FALSE(behaviours[0]->TrySetComponentAndProperty<engine::ui::WorldText>("text"));
+}
+
 TEST_F(LocalizationTest, ATemplateHasOneInstanceAlsoWhenItHoldsSubscribers) {
     StoreAsset("title", "LocalizedText", "a", "b");
     builtin.Write("resources/sign.template.yaml",
