@@ -53,6 +53,11 @@ private:
     std::shared_ptr<JavaPeer> _peer;
 };
 
+/// An absent text is Java's null.
+[[nodiscard]] inline JavaValue TextOrNull(const std::optional<std::string>& text) {
+    return text ? JavaValue(*text) : JavaValue();
+}
+
 /// What stands behind a handle.
 class JavaPeer {
 public:
