@@ -16,7 +16,12 @@ enum class RequestType : int32_t { Passworld, EmailCode, PhoneCode };
 
 /// The views of the login panel.
 enum class LoginType : int32_t {
-    StartLoginView, UserDetailView, LoginSaveStateView, AuthenticationView, CodeLoginPopupView, PasswordLoginView
+    StartLoginView,
+    UserDetailView,
+    LoginSaveStateView,
+    AuthenticationView,
+    CodeLoginPopupView,
+    PasswordLoginView
 };
 ENUM_NAMES(LoginType, StartLoginView, UserDetailView, LoginSaveStateView, AuthenticationView, CodeLoginPopupView,
            PasswordLoginView)

@@ -39,7 +39,9 @@ public:
     explicit ChangeViewCommand(LoginType changeType) : changeType(changeType) {}
 
 private:
-    void OnExecute(Architecture& architecture) const override { architecture.events.Send(OnViewInfoChange{changeType}); }
+    void OnExecute(Architecture& architecture) const override {
+        architecture.events.Send(OnViewInfoChange{changeType});
+    }
 
     LoginType changeType;
 };

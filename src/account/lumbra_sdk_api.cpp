@@ -45,8 +45,11 @@ void LumbraSDKApi::Logout() { DeleteSavedLogin(); }
 void LumbraSDKApi::DeleateUser() { Send(LumbraDeleateUserCommand()); }
 
 void LumbraSDKApi::androidPay(PayType payType, Text productName, Text productId, Text trade_no, Text extension_info,
-                              Text order_sign, int game_money, int paymoney, bool firstPay, bool sandBox, Text notifyUrl) {
-    Send(AndroidPayCommand(payType, firstPay, PaymentReq(productName, productId, trade_no, extension_info, order_sign, sandBox, game_money, paymoney, notifyUrl)));
+                              Text order_sign, int game_money, int paymoney, bool firstPay, bool sandBox,
+                              Text notifyUrl) {
+    Send(AndroidPayCommand(payType, firstPay,
+                           PaymentReq(productName, productId, trade_no, extension_info, order_sign, sandBox, game_money,
+                                      paymoney, notifyUrl)));
 }
 
 void LumbraSDKApi::iOSPay(Text productId, Text trade_no, Text extension_info, Text order_sign, int game_money,
@@ -54,11 +57,14 @@ void LumbraSDKApi::iOSPay(Text productId, Text trade_no, Text extension_info, Te
     Send(iOSPayCommand({productId, trade_no, extension_info, order_sign, game_money, paymoney, notifyUrl, firstPay}));
 }
 
-void LumbraSDKApi::RetryiOSPay(Text jsonData, Text transaction) { Send(LumbraiOSRetryPayCommand(jsonData, transaction)); }
+void LumbraSDKApi::RetryiOSPay(Text jsonData, Text transaction) {
+    Send(LumbraiOSRetryPayCommand(jsonData, transaction));
+}
 
 void LumbraSDKApi::SteamInitTxn(Text trade_no, Text steam_id, Text is_sand_box, Text language, Text subject,
                                 Text productId, int game_money, int paymoney, Text extension_info) {
-    Send(SteamPayCommand(SteamInitTxnReq(trade_no, steam_id, is_sand_box, language, subject, productId, game_money, paymoney, extension_info)));
+    Send(SteamPayCommand(SteamInitTxnReq(trade_no, steam_id, is_sand_box, language, subject, productId, game_money,
+                                         paymoney, extension_info)));
 }
 
 void LumbraSDKApi::SteamFinalizeTxn(Text trade_no, Text steam_id, Text is_sand_box) {

@@ -28,7 +28,8 @@ void DistributePlatform::Init() {
 }
 
 void DistributePlatform::RegisterLumbraRemoteConfigSync() {
-    if (!std::exchange(remoteConfigHookRegistered, true)) Game::OnRemoteConfigReady += &UpdateLumbraSdkUrlFromRemoteConfig;
+    if (!std::exchange(remoteConfigHookRegistered, true))
+        Game::OnRemoteConfigReady += &UpdateLumbraSdkUrlFromRemoteConfig;
 }
 
 void DistributePlatform::UpdateLumbraSdkUrlFromRemoteConfig() {

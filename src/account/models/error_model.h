@@ -19,7 +19,8 @@ public:
         std::string sdkmessage;
 
         [[nodiscard]] std::string ToString() const {
-            return Format("url:{0},httpCode:{1},httpmessage:{2},sdkCode:{3},sdkmessage:{4}", url, httpCode, httpmessage, sdkCode, sdkmessage);
+            return Format("url:{0},httpCode:{1},httpmessage:{2},sdkCode:{3},sdkmessage:{4}", url, httpCode, httpmessage,
+                          sdkCode, sdkmessage);
         }
     };
 

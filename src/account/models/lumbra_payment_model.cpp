@@ -8,7 +8,8 @@
 
 namespace lumbra::LumbraSDK {
 
-void LumbraPaymentModel::Call(const std::string& className, const std::string& apiName, const engine::JavaArguments& args) {
+void LumbraPaymentModel::Call(const std::string& className, const std::string& apiName,
+                              const engine::JavaArguments& args) {
     engine::AndroidBridge::Class(className).Call(apiName, args);
 }
 
@@ -21,7 +22,8 @@ void LumbraPaymentModel::OnPaymentCallback(const OptionalText& answer) {
 
     std::string order;
     if (payment->payType == PayType::AliPay) {
-        if (const auto data = CommonUtility::DataOfAnswer<AlipayResp>(answer.value_or(""))) order = data->orderStr.value_or("");
+        if (const auto data = CommonUtility::DataOfAnswer<AlipayResp>(answer.value_or("")))
+            order = data->orderStr.value_or("");
         if (order.empty()) return ReportError("支付订单号为空");
     } else if (payment->payType == PayType::WechatPay) {
         const auto data = CommonUtility::DataOfAnswer<WechatpayResp>(answer.value_or(""));
@@ -31,7 +33,8 @@ void LumbraPaymentModel::OnPaymentCallback(const OptionalText& answer) {
 
     CurrentPaymentStatus.Set(PaymentStatus::WaitingForPayment);
     Call("com.lumbra.sdkdemo.SdkCenter", "androidPay",
-         {static_cast<int32_t>(payment->payType), engine::TextOrNull(payment->trade_no), payment->paymoney, payment->isfirstPay, order});
+         {static_cast<int32_t>(payment->payType), engine::TextOrNull(payment->trade_no), payment->paymoney,
+          payment->isfirstPay, order});
     _timer = LumbraSDKArchitecture::StartOnHost(PaymentTimeoutCoroutine(payment));
 }
 
@@ -40,11 +43,14 @@ Task<> LumbraPaymentModel::PaymentTimeoutCoroutine(std::shared_ptr<Payment> paym
     // The status now is that of a newer order.
     if (payment != phoneRequestPayment.Get()) co_return;
 
-    engine::Console::Warning(Format("[LumbraPayment] 支付超时 ({0}秒)，订单号: {1}", PAYMENT_TIMEOUT, payment->trade_no));
+    engine::Console::Warning(
+        Format("[LumbraPayment] 支付超时 ({0}秒)，订单号: {1}", PAYMENT_TIMEOUT, payment->trade_no));
     CurrentPaymentStatus.Set(PaymentStatus::Timeout);
     ReportError("支付超时，请稍后重试");
 }
 
-void LumbraPaymentModel::ReportError(std::string message) { GetArchitecture().events.Send(ErrorMsg{std::move(message)}); }
+void LumbraPaymentModel::ReportError(std::string message) {
+    GetArchitecture().events.Send(ErrorMsg{std::move(message)});
+}
 
 }  // namespace lumbra::LumbraSDK

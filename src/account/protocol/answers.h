@@ -57,7 +57,8 @@ struct UserInfo {
     int32_t isBindMobile = 0;
     int32_t isBindMail = 0;
     int32_t isBindPsw = 0;
-    RECORD_FIELDS(id, mobile, mail, nickname, isRealName, birthday, buid, isBindBuid, isBindMobile, isBindMail, isBindPsw)
+    RECORD_FIELDS(id, mobile, mail, nickname, isRealName, birthday, buid, isBindBuid, isBindMobile, isBindMail,
+                  isBindPsw)
 };
 
 struct UserData {

@@ -15,8 +15,10 @@
 #define RECORD_FIELDS(...) \
     ::lumbra::LumbraSDK::FieldList Fields() { return ::lumbra::LumbraSDK::WithFields({}, #__VA_ARGS__, {__VA_ARGS__}); }
 /// The same, after the fields of `Base`.
-#define DERIVED_RECORD_FIELDS(Base, ...) \
-    ::lumbra::LumbraSDK::FieldList Fields() { return ::lumbra::LumbraSDK::WithFields(Base::Fields(), #__VA_ARGS__, {__VA_ARGS__}); }
+#define DERIVED_RECORD_FIELDS(Base, ...)                                                     \
+    ::lumbra::LumbraSDK::FieldList Fields() {                                                \
+        return ::lumbra::LumbraSDK::WithFields(Base::Fields(), #__VA_ARGS__, {__VA_ARGS__}); \
+    }
 
 namespace lumbra::LumbraSDK {
 

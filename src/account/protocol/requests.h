@@ -74,9 +74,9 @@ struct SteamReq : PostParmars {
 
 struct SteamInitTxnReq : SteamReq {
     /// `language` is Steam's name for it, such as "schinese".
-    SteamInitTxnReq(OptionalText trade_no, OptionalText steam_id, OptionalText is_sand_box, const OptionalText& language,
-                    OptionalText subject, OptionalText productId, int game_money, int paymoney,
-                    OptionalText extension_info);
+    SteamInitTxnReq(OptionalText trade_no, OptionalText steam_id, OptionalText is_sand_box,
+                    const OptionalText& language, OptionalText subject, OptionalText productId, int game_money,
+                    int paymoney, OptionalText extension_info);
 };
 
 struct SteamFinalizeTxnloadReq : SteamReq {

@@ -12,16 +12,20 @@ namespace {
 using CommonUtility::DataToJson;
 using Sdk = LumbraSDKArchitecture;
 
-bool Registers(LumbraPayloadOp op) { return op == LumbraPayloadOp::passwordRegister || op == LumbraPayloadOp::codeRegister; }
+bool Registers(LumbraPayloadOp op) {
+    return op == LumbraPayloadOp::passwordRegister || op == LumbraPayloadOp::codeRegister;
+}
 bool UsesCode(LumbraPayloadOp op) { return op == LumbraPayloadOp::codeRegister || op == LumbraPayloadOp::codeLogin; }
 
-AccountReq MakeAccountReq(LumbraPayloadOp payloadOp, const OptionalText& account, const OptionalText& passwordOrCode, const OptionalText& code_token) {
+AccountReq MakeAccountReq(LumbraPayloadOp payloadOp, const OptionalText& account, const OptionalText& passwordOrCode,
+                          const OptionalText& code_token) {
     const int op = Registers(payloadOp) ? 1 : 2;
     if (UsesCode(payloadOp)) return {op, account, passwordOrCode, code_token, ""};
     return {op, account, "", "", passwordOrCode};
 }
 
-void PostWithToken(Architecture& architecture, const std::string& url, const std::string& method, const std::string& data = {}) {
+void PostWithToken(Architecture& architecture, const std::string& url, const std::string& method,
+                   const std::string& data = {}) {
     const OptionalText token = architecture.Get<AccountModel>().CurrentToken();
     architecture.Get<NetworkRequestSystem>().PostRequest(url, method, data, {{"Authorization", token}});
 }
@@ -33,7 +37,9 @@ void LumbraGetCodeCommand::OnExecute(Architecture& architecture) const {
     architecture.Get<NetworkRequestSystem>().PostRequest(Sdk::sdkRequestUrlV2, "sendCode", body);
 }
 
-LumbraRegisterOrLoginCommand::LumbraRegisterOrLoginCommand(LumbraPayloadOp payloadOp, const OptionalText& account, const OptionalText& passwordOrCode, const OptionalText& code_token)
+LumbraRegisterOrLoginCommand::LumbraRegisterOrLoginCommand(LumbraPayloadOp payloadOp, const OptionalText& account,
+                                                           const OptionalText& passwordOrCode,
+                                                           const OptionalText& code_token)
     : requestApi(base::Concat(Registers(payloadOp) ? "register" : "login", UsesCode(payloadOp) ? "/sms" : "")),
       registerEx(MakeAccountReq(payloadOp, account, passwordOrCode, code_token)) {}
 
@@ -42,7 +48,9 @@ void LumbraRegisterOrLoginCommand::OnExecute(Architecture& architecture) const {
                                                          {{"deviceId", DeviceUtil::getInstance().GetDeviceUid()}});
 }
 
-void LumbraGetTokenCommand::OnExecute(Architecture& architecture) const { PostWithToken(architecture, Sdk::sdkRequestUrlV1, "token"); }
+void LumbraGetTokenCommand::OnExecute(Architecture& architecture) const {
+    PostWithToken(architecture, Sdk::sdkRequestUrlV1, "token");
+}
 
 void LumbraGetUserDetailCommand::OnExecute(Architecture& architecture) const {
     PostWithToken(architecture, Sdk::sdkRequestUrlV2 + "user/", "detail");

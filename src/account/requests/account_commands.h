@@ -26,7 +26,8 @@ private:
 /// Sets `tokenData`.
 class LumbraRegisterOrLoginCommand : public Command {
 public:
-    LumbraRegisterOrLoginCommand(LumbraPayloadOp payloadOp, const OptionalText& account, const OptionalText& passwordOrCode, const OptionalText& code_token);
+    LumbraRegisterOrLoginCommand(LumbraPayloadOp payloadOp, const OptionalText& account,
+                                 const OptionalText& passwordOrCode, const OptionalText& code_token);
 
 private:
     void OnExecute(Architecture& architecture) const override;

@@ -17,7 +17,9 @@ using ApiEnum = NetworkRequestSystem::ApiEnum;
 constexpr double kTimeoutSeconds = 30;
 
 /// In the order of the enumeration.
-constexpr std::string_view kApiNames[] = {"sendCode", "login", "register", "realNameCheck", "token", "refreshToken", "alipay", "wxPay", "detail", "bindBuid", "deleteUser", "steamInitTxn", "steamFinalizeTxn"};
+constexpr std::string_view kApiNames[] = {
+    "sendCode", "login",  "register", "realNameCheck", "token",        "refreshToken",    "alipay",
+    "wxPay",    "detail", "bindBuid", "deleteUser",    "steamInitTxn", "steamFinalizeTxn"};
 
 std::optional<ApiEnum> FindApi(std::string_view name) {
     const auto* found = std::ranges::find(kApiNames, name);
@@ -33,7 +35,8 @@ bool SetIfPresent(BindableProperty<T>& property, const T& value) {
 
 }  // namespace
 
-void NetworkRequestSystem::PostRequest(const std::string& url, const std::string& method, const std::string& data, const Headers& header) {
+void NetworkRequestSystem::PostRequest(const std::string& url, const std::string& method, const std::string& data,
+                                       const Headers& header) {
     if (!base::Contains(url, "://")) throw base::InvalidOperationError("The account service's URL has not been set.");
     requestApi = method.substr(0, method.find('/'));
     Console::Log("OnSplitApi:" + requestApi);
@@ -82,12 +85,10 @@ bool NetworkRequestSystem::OnRequestBack(const Exchange& exchange) {
     const std::string answer = exchange.request.Text();
 
     switch (FindApi(exchange.apiName).value_or(ApiEnum{-1})) {
-        case ApiEnum::sendCode:
-            return SetIfPresent(account.SendCode, DataOfAnswer<SendCodeData>(answer));
+        case ApiEnum::sendCode: return SetIfPresent(account.SendCode, DataOfAnswer<SendCodeData>(answer));
         case ApiEnum::login:
         case ApiEnum::register_:
-        case ApiEnum::refreshToken:
-            return SetIfPresent(account.tokenData, DataOfAnswer<AccountTokenData>(answer));
+        case ApiEnum::refreshToken: return SetIfPresent(account.tokenData, DataOfAnswer<AccountTokenData>(answer));
         case ApiEnum::token: {
             const auto data = DataOfAnswer<AccessKeyData>(answer);
             return data && SetIfPresent(account.accessKey, data->accessKey);
@@ -101,17 +102,10 @@ bool NetworkRequestSystem::OnRequestBack(const Exchange& exchange) {
             // The late answer to an earlier order must not reach the wallet under a newer one's number and amount.
             if (exchange.payment == payments.phoneRequestPayment.Get()) payments.phoneRequestStr.Set(answer);
             return true;
-        case ApiEnum::realNameCheck:
-            account.checkRealNameFinish.Set(true);
-            return true;
-        case ApiEnum::bindBuid:
-            account.isBindBUid.Set(true);
-            return true;
-        case ApiEnum::deleteUser:
-            return true;
-        default:
-            Console::Log("Other Request:" + exchange.apiName);
-            return true;
+        case ApiEnum::realNameCheck: account.checkRealNameFinish.Set(true); return true;
+        case ApiEnum::bindBuid: account.isBindBUid.Set(true); return true;
+        case ApiEnum::deleteUser: return true;
+        default: Console::Log("Other Request:" + exchange.apiName); return true;
     }
 }
 

@@ -15,8 +15,19 @@ namespace lumbra::LumbraSDK {
 class NetworkRequestSystem : public ArchitecturePart {
 public:
     enum class ApiEnum : int32_t {
-        sendCode, login, register_, realNameCheck, token, refreshToken, alipay, wxPay, detail, bindBuid, deleteUser,
-        steamInitTxn, steamFinalizeTxn
+        sendCode,
+        login,
+        register_,
+        realNameCheck,
+        token,
+        refreshToken,
+        alipay,
+        wxPay,
+        detail,
+        bindBuid,
+        deleteUser,
+        steamInitTxn,
+        steamFinalizeTxn
     };
 
     /// An entry without a value is not sent.
@@ -24,7 +35,8 @@ public:
 
     /// Posts `data`, JSON or nothing, to `url` + `method`. The API name is `method` up to its first slash.
     /// Throws, and sends nothing, without a service URL or a routine host.
-    void PostRequest(const std::string& url, const std::string& method, const std::string& data, const Headers& header = {});
+    void PostRequest(const std::string& url, const std::string& method, const std::string& data,
+                     const Headers& header = {});
 
     /// The API name of the request that was started last.
     [[nodiscard]] const std::string& GetRequestApi() const { return requestApi; }

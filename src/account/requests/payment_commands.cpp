@@ -27,17 +27,20 @@ void AndroidPayCommand::OnExecute(Architecture& architecture) const {
     using Payment = LumbraPaymentModel::Payment;
     auto& model = architecture.Get<LumbraPaymentModel>();
     model.CurrentPaymentStatus.Set(LumbraPaymentModel::PaymentStatus::RequestingOrder);
-    model.phoneRequestPayment.Set(std::make_shared<Payment>(Payment{payType, paymentEx.out_trade_no, paymentEx.pay_money, firstPay}));
+    model.phoneRequestPayment.Set(
+        std::make_shared<Payment>(Payment{payType, paymentEx.out_trade_no, paymentEx.pay_money, firstPay}));
     // A retried order may well get the same answer again, which must still count as news.
     model.phoneRequestStr.SetSilently(std::nullopt);
 
     architecture.Get<NetworkRequestSystem>().PostRequest(LumbraSDKArchitecture::paymentRequestUrl, MethodFor(payType),
-        CommonUtility::DataToJson(paymentEx), {{"Authorization", accessToken}});
+                                                         CommonUtility::DataToJson(paymentEx),
+                                                         {{"Authorization", accessToken}});
 }
 
 void SteamPayCommand::OnExecute(Architecture& architecture) const {
     architecture.Get<NetworkRequestSystem>().PostRequest(LumbraSDKArchitecture::paymentRequestUrl,
-        isInitTxn ? "steamInitTxn" : "steamFinalizeTxn", CommonUtility::DataToJson(_request));
+                                                         isInitTxn ? "steamInitTxn" : "steamFinalizeTxn",
+                                                         CommonUtility::DataToJson(_request));
 }
 
 iOSPayCommand::iOSPayCommand(Order order) : order(std::move(order)), jwt(CurrentToken()) {}

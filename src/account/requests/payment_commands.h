@@ -26,7 +26,8 @@ private:
 class SteamPayCommand : public Command {
 public:
     explicit SteamPayCommand(SteamInitTxnReq steamInitTxn) : isInitTxn(true), _request(std::move(steamInitTxn)) {}
-    explicit SteamPayCommand(SteamFinalizeTxnloadReq steamFinalizeTxnload) : isInitTxn(false), _request(std::move(steamFinalizeTxnload)) {}
+    explicit SteamPayCommand(SteamFinalizeTxnloadReq steamFinalizeTxnload)
+        : isInitTxn(false), _request(std::move(steamFinalizeTxnload)) {}
 
 private:
     void OnExecute(Architecture& architecture) const override;

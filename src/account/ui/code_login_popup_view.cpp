@@ -50,7 +50,8 @@ void CodeLoginPopupView::OnResume() {
 }
 
 void CodeLoginPopupView::CheckLoginBtnState() {
-    const bool allowed = agreeToggle->IsOn() && !base::IsBlank(accountInput->GetText()) && !base::IsBlank(codeInput->GetText());
+    const bool allowed =
+        agreeToggle->IsOn() && !base::IsBlank(accountInput->GetText()) && !base::IsBlank(codeInput->GetText());
     loginBtn->SetInteractable(allowed);
     canLoginObj->SetActive(allowed);
 }

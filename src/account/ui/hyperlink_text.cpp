@@ -22,7 +22,9 @@ constexpr float kUnderlineOverhang = 1;
 
 int VertexCountOf(std::string_view text) { return kCorners * static_cast<int>(base::CodePointCount(text)); }
 
-Vector2 PositionOf(const Mesh& mesh, int vertex) { return {mesh.vertices[vertex].position.x, mesh.vertices[vertex].position.y}; }
+Vector2 PositionOf(const Mesh& mesh, int vertex) {
+    return {mesh.vertices[vertex].position.x, mesh.vertices[vertex].position.y};
+}
 
 void FindBoxes(HyperlinkText::HyperlinkInfo& link, const Mesh& mesh, const engine::ui::TextLayout& layout) {
     link.boxes.clear();
@@ -80,7 +82,8 @@ void HyperlinkText::DrawUnderLine(Mesh& mesh, int glyphVertices) {
             const int end = isLast ? std::min(link.endIndex, glyphVertices) : link.linefeedIndexList[line + 1];
             const float lowest = link.boxes[line].y;
             for (int i = link.linefeedIndexList[line]; i < end; i += kCorners) {
-                MeshUnderLine(mesh, {PositionOf(mesh, i + BottomLeft).x, lowest}, {PositionOf(mesh, i + BottomRight).x, lowest});
+                MeshUnderLine(mesh, {PositionOf(mesh, i + BottomLeft).x, lowest},
+                              {PositionOf(mesh, i + BottomRight).x, lowest});
             }
         }
     }

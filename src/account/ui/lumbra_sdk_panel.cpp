@@ -21,7 +21,8 @@ void LumbraSDKPanel::CheckAccessTokenTime() {
     Architecture& architecture = LumbraSDKArchitecture::Instance();
     const auto saved = ReadSavedToken(Constant::AccountToken, Constant::AccountExpireTime);
     if (saved && base::DateTime::UtcNow().UnixSeconds() < saved->time) {
-        architecture.Get<AccountModel>().tokenData.Set(std::make_shared<AccountTokenData>(AccountTokenData{saved->token, saved->time}));
+        architecture.Get<AccountModel>().tokenData.Set(
+            std::make_shared<AccountTokenData>(AccountTokenData{saved->token, saved->time}));
     } else {
         architecture.SendCommand(ChangeViewCommand(LoginType::CodeLoginPopupView));
     }

@@ -5,7 +5,8 @@
 
 namespace lumbra::LumbraSDK {
 
-/// The root of the login template. It hosts the SDK's requests, and destroys its object when the player enters the game.
+/// The root of the login template. It hosts the SDK's requests, and destroys its object when the player enters the
+/// game.
 class LumbraSDKPanel : public SDKComponent {
 public:
     using LoginType = LumbraSDK::LoginType;

@@ -19,11 +19,12 @@ constexpr const char* kAccountKey = "sdkAccount";
 constexpr const char* kPasswordKey = "sdkPassword";
 
 constexpr std::pair<std::string_view, const char*> kSteamLanguages[] = {
-    {"arabic", "ar"}, {"bulgarian", "bg"}, {"schinese", "zh-CN"}, {"tchinese", "zh-TW"}, {"czech", "cs"}, {"danish", "da"},
-    {"dutch", "nl"}, {"english", "en"}, {"finnish", "fi"}, {"french", "fr"}, {"german", "de"}, {"greek", "el"},
-    {"hungarian", "hu"}, {"italian", "it"}, {"japanese", "ja"}, {"koreana", "ko"}, {"norwegian", "no"}, {"polish", "pl"},
-    {"portuguese", "pt"}, {"brazilian", "pt-BR"}, {"romanian", "ro"}, {"russian", "ru"}, {"spanish", "es"},
-    {"latam", "es-419"}, {"swedish", "sv"}, {"thai", "th"}, {"turkish", "tr"}, {"ukrainian", "uk"}, {"vietnamese", "vn"}};
+    {"arabic", "ar"},   {"bulgarian", "bg"}, {"schinese", "zh-CN"}, {"tchinese", "zh-TW"}, {"czech", "cs"},
+    {"danish", "da"},   {"dutch", "nl"},     {"english", "en"},     {"finnish", "fi"},     {"french", "fr"},
+    {"german", "de"},   {"greek", "el"},     {"hungarian", "hu"},   {"italian", "it"},     {"japanese", "ja"},
+    {"koreana", "ko"},  {"norwegian", "no"}, {"polish", "pl"},      {"portuguese", "pt"},  {"brazilian", "pt-BR"},
+    {"romanian", "ro"}, {"russian", "ru"},   {"spanish", "es"},     {"latam", "es-419"},   {"swedish", "sv"},
+    {"thai", "th"},     {"turkish", "tr"},   {"ukrainian", "uk"},   {"vietnamese", "vn"}};
 
 void OpenPolicy(std::string_view page) {
     engine::UrlOpener::Open(base::Concat(base::TrimEnd(SdkSettings::policyHost.Get(), "/"), "/", page));

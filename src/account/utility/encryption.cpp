@@ -16,18 +16,21 @@ base::RsaKey ReadKey(std::string_view xml) {
     pugi::xml_document document;
     if (!document.load_buffer(xml.data(), xml.size())) throw base::FormatError("The RSA key is not XML.");
     const auto part = [&](const char* name) { return FromBase64(document.document_element().child_value(name)); };
-    base::RsaKey key{part("Modulus"), part("Exponent"), part("D"), part("P"), part("Q"), part("DP"), part("DQ"), part("InverseQ")};
+    base::RsaKey key{part("Modulus"), part("Exponent"), part("D"),  part("P"),
+                     part("Q"),       part("DP"),       part("DQ"), part("InverseQ")};
     if (key.modulus.empty() || key.exponent.empty()) throw base::FormatError("The RSA key has no modulus or exponent.");
     return key;
 }
 
 }  // namespace
 
-std::string AESHelperUtility::AES::EncryptStringToBytes_Aes(std::string_view plain, std::string_view key, std::string_view iv) {
+std::string AESHelperUtility::AES::EncryptStringToBytes_Aes(std::string_view plain, std::string_view key,
+                                                            std::string_view iv) {
     return base::ToBase64(base::AesCbcEncrypt(plain, FromBase64(key), FromBase64(iv)));
 }
 
-std::string AESHelperUtility::AES::DecryptStringFromBytes_Aes(std::string_view cipher, std::string_view key, std::string_view iv) {
+std::string AESHelperUtility::AES::DecryptStringFromBytes_Aes(std::string_view cipher, std::string_view key,
+                                                              std::string_view iv) {
     return base::RepairUtf8(base::AesCbcDecrypt(FromBase64(cipher), FromBase64(key), FromBase64(iv)));
 }
 

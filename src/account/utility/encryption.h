@@ -14,7 +14,8 @@ namespace AESHelperUtility {
 
 namespace AES {
 [[nodiscard]] std::string EncryptStringToBytes_Aes(std::string_view plain, std::string_view key, std::string_view iv);
-[[nodiscard]] std::string DecryptStringFromBytes_Aes(std::string_view cipher, std::string_view key, std::string_view iv);
+[[nodiscard]] std::string DecryptStringFromBytes_Aes(std::string_view cipher, std::string_view key,
+                                                     std::string_view iv);
 }  // namespace AES
 
 [[nodiscard]] inline std::string AESEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {

@@ -30,11 +30,11 @@ void AnalyticsClient::Start(std::string appId, std::string_view receiver) {
 void AnalyticsClient::Track(const std::string& eventName, const Json& properties) {
     Json all = _superProperties;
     if (properties.is_object()) all.update(properties);
-    if (const auto timed = _startTimes.extract(eventName)) all["#duration"] = engine::Time::REALTIME() - timed.mapped();
+    if (const auto timed = _startTimes.extract(eventName)) all["#duration"] = engine::Time::Real() - timed.mapped();
     Enqueue({{"type", "event"}, {"name", eventName}, {"properties", std::move(all)}});
 }
 
-void AnalyticsClient::TimeEvent(const std::string& eventName) { _startTimes[eventName] = engine::Time::REALTIME(); }
+void AnalyticsClient::TimeEvent(const std::string& eventName) { _startTimes[eventName] = engine::Time::Real(); }
 
 void AnalyticsClient::UserSet(const Json& properties) { Enqueue({{"type", "user"}, {"properties", properties}}); }
 
@@ -50,9 +50,10 @@ void AnalyticsClient::Enqueue(Json record) {
 engine::Task<> AnalyticsClient::SendWaiting() {
     while (!_waiting.empty()) {
         const std::vector<Json> batch = std::exchange(_waiting, {});
-        const auto request = co_await engine::net::WebRequest::Post(_url, base::WriteJson({{"app", _appId}, {"records", batch}}))
-                                 .SetHeader("Content-Type", "application/json")
-                                 .SetTimeout(kTimeoutSeconds);
+        const auto request =
+            co_await engine::net::WebRequest::Post(_url, base::WriteJson({{"app", _appId}, {"records", batch}}))
+                .SetHeader("Content-Type", "application/json")
+                .SetTimeout(kTimeoutSeconds);
         if (request.Succeeded()) continue;
         _waiting.insert(_waiting.begin(), batch.begin(), batch.end());
         break;

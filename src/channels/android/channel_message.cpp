@@ -12,7 +12,8 @@ namespace {
 
 using base::Json;
 
-constexpr std::string_view kSecrets[] = {"access_token", "image_token", "captcha_code", "validate", "seccode", "order_sign"};
+constexpr std::string_view kSecrets[] = {"access_token", "image_token", "captcha_code",
+                                         "validate",     "seccode",     "order_sign"};
 
 bool IsQooApp(std::string_view callbackType) { return callbackType.starts_with("qoo"); }
 
@@ -40,7 +41,9 @@ std::optional<std::string> CallbackData::Text(std::string_view member) const {
     return _value ? TextMember(*_value, member) : std::nullopt;
 }
 
-std::string CallbackData::ToString() const { return _value ? base::WriteJson(WithoutSecrets(*_value, _fromQooApp)) : ""; }
+std::string CallbackData::ToString() const {
+    return _value ? base::WriteJson(WithoutSecrets(*_value, _fromQooApp)) : "";
+}
 
 std::optional<ChannelMessage> ChannelMessage::Read(const Json& envelope) {
     if (!envelope.is_object()) return std::nullopt;
@@ -68,6 +71,8 @@ std::string ChannelMessage::Masked(std::string_view text) {
     return base::WriteJson(masked);
 }
 
-std::string ChannelMessage::LengthOnly(std::string_view text) { return base::Format("({0} characters)", base::Utf16Length(text)); }
+std::string ChannelMessage::LengthOnly(std::string_view text) {
+    return base::Format("({0} characters)", base::Utf16Length(text));
+}
 
 }  // namespace lumbra

@@ -5,7 +5,8 @@
 
 namespace lumbra {
 
-void U8SdkInterface::submitExtraData(int dataType, Text, Text, int, Text, Text, Text, int, int, int, Text extension_info) {
+void U8SdkInterface::submitExtraData(int dataType, Text, Text, int, Text, Text, Text, int, int, int,
+                                     Text extension_info) {
     engine::Console::Log(base::Concat("submitExtraData:", dataType, " ", extension_info));
 }
 

@@ -5,6 +5,7 @@
 #include "base/text/unicode.h"
 #include "channels/android/channel_message.h"
 #include "engine/application.h"
+#include "engine/loop/console.h"
 #include "framework/events/event_center.h"
 #include "framework/log/rd.h"
 #include "framework/log/zorv_debug.h"
@@ -67,7 +68,8 @@ void OnLoginCallback(int code, const CallbackData& data) {
 void OnLogoutCallback(int code, const CallbackData& data) {
     ZORVDebug::LogFormat("[VexaCallback] OnLogoutCallback - 状态码: {0}", code);
     Echo("OnLogoutCallback", data);
-    if (code != kSuccess) return ZORVDebug::LogErrorFormat("[VexaCallback] 登出失败 - code: {0}, data: {1}", code, data);
+    if (code != kSuccess)
+        return ZORVDebug::LogErrorFormat("[VexaCallback] 登出失败 - code: {0}, data: {1}", code, data);
     ZORVDebug::LogFormat("[VexaCallback] 登出成功 - 手动登出: {0}", Game::isManuallyLogout());
     LeaveAccount("[VexaCallback] 手动登出，分发用户登出事件", "[VexaCallback] 非手动登出，退出游戏");
 }
@@ -99,7 +101,8 @@ void OnPermissionGranted(int code) {
 void OnAccountUnregister(int code, const CallbackData& data) {
     ZORVDebug::LogFormat("[VexaCallback] OnAccountUnregister - 状态码: {0}", code);
     Echo("OnAccountUnregister", data);
-    if (code != kSuccess) return ZORVDebug::LogErrorFormat("[VexaCallback] 账号注销失败 - code: {0}, data: {1}", code, data);
+    if (code != kSuccess)
+        return ZORVDebug::LogErrorFormat("[VexaCallback] 账号注销失败 - code: {0}, data: {1}", code, data);
     ZORVDebug::LogFormat("[VexaCallback] 账号注销成功，触发登出 - data: {0}", data);
     EventCenter::Dispatch(Events::UserLogout);
 }
@@ -125,7 +128,8 @@ bool AnnounceQooUser(const CallbackData& data) {
 
 void OnQooLoginCallback(int code, const CallbackData& data) {
     ZORVDebug::LogFormat("[VexaCallback] OnQooLoginCallback - 状态码: {0}", code);
-    if (code != kQooAppSuccess || !AnnounceQooUser(data)) ZORVDebug::LogErrorFormat("[VexaCallback] Qoo登录失败 - code: {0}", code);
+    if (code != kQooAppSuccess || !AnnounceQooUser(data))
+        ZORVDebug::LogErrorFormat("[VexaCallback] Qoo登录失败 - code: {0}", code);
 }
 
 void OnQooLogoutCallback(int code) {
@@ -164,7 +168,8 @@ void VexaCallbackListerner::OnVexaSdkCallback(const std::string& jsonstr) {
     ZORVDebug::Log("[VexaCallback] 回调类型: " + message->callbackType);
     ZORVDebug::LogFormat("[VexaCallback] 状态码: {0}", message->code);
     if (message->data) ZORVDebug::LogFormat("[VexaCallback] 数据解析成功，长度: {0}", message->dataLength);
-    ZORVDebug::LogFormat("[VexaCallback] 准备分发到处理器 - 类型: {0}, 状态码: {1}", message->callbackType, message->code);
+    ZORVDebug::LogFormat("[VexaCallback] 准备分发到处理器 - 类型: {0}, 状态码: {1}", message->callbackType,
+                         message->code);
     Route(*message, *envelope);
 }
 
@@ -198,7 +203,8 @@ void VexaCallbackListerner::Route(const ChannelMessage& message, const base::Jso
 void VexaCallbackListerner::OnInitCallback(int code, const CallbackData& data) {
     ZORVDebug::LogFormat("[VexaCallback] OnInitCallback - 状态码: {0}", code);
     Echo("OnInitCallback1", data);
-    if (code != kSuccess) return ZORVDebug::LogErrorFormat("[VexaCallback] SDK初始化失败 - code: {0}, data: {1}", code, data);
+    if (code != kSuccess)
+        return ZORVDebug::LogErrorFormat("[VexaCallback] SDK初始化失败 - code: {0}, data: {1}", code, data);
     ZORVDebug::Log("[VexaCallback] SDK初始化成功，分发完成事件");
     EventCenter::Dispatch(Events::OnSDKInitComplete);
 }

@@ -24,15 +24,18 @@ void VexaSdkInterface::Call(const std::string& apiName) { JNI::Call(ClassName, a
 
 void VexaSdkInterface::init() { EventCenter::Dispatch(DownloadEventDefinition::OnSDKInitComplete); }
 
-std::string VexaSdkInterface::AndroidGetDeviceId() { return engine::AndroidBridge::Class(ClassName).Call<std::string>("getDeviceId"); }
+std::string VexaSdkInterface::AndroidGetDeviceId() {
+    return engine::AndroidBridge::Class(ClassName).Call<std::string>("getDeviceId");
+}
 
-void VexaSdkInterface::androidPay(int64_t uid, Text username, Text role, Text serverId, int32_t total_fee, int32_t game_money,
-                           Text out_trade_no, Text subject, Text body, Text extension_info, Text notify_url,
-                           Text order_sign, bool isfirst) {
+void VexaSdkInterface::androidPay(int64_t uid, Text username, Text role, Text serverId, int32_t total_fee,
+                                  int32_t game_money, Text out_trade_no, Text subject, Text body, Text extension_info,
+                                  Text notify_url, Text order_sign, bool isfirst) {
     constexpr size_t kOrderSignIndex = 11;
     JNI::Call(ClassName, "pay",
-              {uid, TextOrNull(username), TextOrNull(role), TextOrNull(serverId), total_fee, game_money, TextOrNull(out_trade_no),
-               TextOrNull(subject), TextOrNull(body), TextOrNull(extension_info), TextOrNull(notify_url), TextOrNull(order_sign), isfirst},
+              {uid, TextOrNull(username), TextOrNull(role), TextOrNull(serverId), total_fee, game_money,
+               TextOrNull(out_trade_no), TextOrNull(subject), TextOrNull(body), TextOrNull(extension_info),
+               TextOrNull(notify_url), TextOrNull(order_sign), isfirst},
               kOrderSignIndex);
 }
 

@@ -55,8 +55,9 @@ public:
     static void showGeetestView() { Call("showGeetestView"); }
 
     // These do nothing in this build.
-    static void iOSPay(Text /*product_id*/, Text /*out_trade_no*/, Text /*money*/, Text /*subject*/, Text /*game_money*/,
-                       Text /*body*/, Text /*extension_info*/, Text /*order_sign*/, Text /*notify_url*/) {}
+    static void iOSPay(Text /*product_id*/, Text /*out_trade_no*/, Text /*money*/, Text /*subject*/,
+                       Text /*game_money*/, Text /*body*/, Text /*extension_info*/, Text /*order_sign*/,
+                       Text /*notify_url*/) {}
     static void iOSSdkVersion() {}
     static void OpenCommunityForum() {}
     static void showToast(Text /*content*/) {}

@@ -13,7 +13,8 @@ ZIROdManage& ZIROdManage::Instance() {
 }
 
 const engine::JavaObject& ZIROdManage::ZIROD() {
-    if (!_tool) _tool = engine::AndroidBridge::Class("com.example.zirod.ZIRODTool").Call<engine::JavaObject>("GetInstance");
+    if (!_tool)
+        _tool = engine::AndroidBridge::Class("com.example.zirod.ZIRODTool").Call<engine::JavaObject>("GetInstance");
     return _tool;
 }
 
@@ -26,10 +27,11 @@ void ZIROdManage::OnEventRegister(Text name, bool state) {
     engine::Console::Error(ZIROD().Call<std::string>("OnEventRegister", {TextOrNull(name), state}));
 }
 
-void ZIROdManage::OnEventPurchase(Text product_type, Text product_name, Text product_id, int32_t product_num, Text payment_channel,
-                         Text currency_symbol, bool is_successful, int32_t amount) {
-    ZIROD().Call("OnEventPurchase", {TextOrNull(product_type), TextOrNull(product_name), TextOrNull(product_id), product_num,
-                                     TextOrNull(payment_channel), TextOrNull(currency_symbol), is_successful, amount});
+void ZIROdManage::OnEventPurchase(Text product_type, Text product_name, Text product_id, int32_t product_num,
+                                  Text payment_channel, Text currency_symbol, bool is_successful, int32_t amount) {
+    ZIROD().Call("OnEventPurchase",
+                 {TextOrNull(product_type), TextOrNull(product_name), TextOrNull(product_id), product_num,
+                  TextOrNull(payment_channel), TextOrNull(currency_symbol), is_successful, amount});
 }
 
 void ZIROdManage::OnGameAddiction(Text event_name, Text event_value) {

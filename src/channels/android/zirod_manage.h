@@ -20,8 +20,8 @@ public:
     void InitSDK(Text app_id, Text channel_name);
     /// The tool's answer goes to the console as an error, whatever it says.
     void OnEventRegister(Text name, bool state);
-    void OnEventPurchase(Text product_type, Text product_name, Text product_id, int32_t product_num, Text payment_channel,
-                         Text currency_symbol, bool is_successful, int32_t amount);
+    void OnEventPurchase(Text product_type, Text product_name, Text product_id, int32_t product_num,
+                         Text payment_channel, Text currency_symbol, bool is_successful, int32_t amount);
     void OnGameAddiction(Text event_name, Text event_value);
 
 private:

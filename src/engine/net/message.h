@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/enum_names.h"
+
 namespace engine::net {
 
 /// Names with values, in the order in which they travel: headers, or the fields of a form.
@@ -27,6 +29,7 @@ enum class WebResult {
     /// The body could not be decoded, or its handler refused it.
     DataProcessingError,
 };
+ENUM_NAMES(WebResult, InProgress, Success, ConnectionError, ProtocolError, DataProcessingError)
 
 /// What is known of an answer before its body.
 struct ResponseHead {

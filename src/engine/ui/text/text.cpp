@@ -44,8 +44,10 @@ TextMesher::Look Text::CurrentLook() const {
 void Text::OnPopulateMesh(Mesh& mesh) { _mesher.Build(Layout(), CurrentLook(), mesh); }
 
 std::array<Vertex, 4> Text::GlyphQuad(char32_t character) {
-    const TextLayout layout = LayOutText({&character, 1}, Font::TypefaceOf(_font), _format, 0, 0);
-    return _mesher.Quad(layout.characters.front(), CurrentLook()).value_or(std::array<Vertex, 4>{});
+    const Typeface& typeface = Font::TypefaceOf(_font);
+    PlacedCharacter placed = LayOutText({&character, 1}, typeface, _format, 0, 0).characters.front();
+    if (!typeface.Covers(character)) placed.character = Typeface::kSolid;
+    return _mesher.Quad(placed, CurrentLook()).value_or(std::array<Vertex, 4>{});
 }
 
 }  // namespace engine::ui

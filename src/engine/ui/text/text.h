@@ -58,6 +58,7 @@ protected:
     void OnPopulateMesh(Mesh& mesh) override;
 
     /// A single glyph in the label's look, for a derived label to add to the mesh that this class has just filled.
+    /// One that the font lacks is a plain quad.
     [[nodiscard]] std::array<Vertex, 4> GlyphQuad(char32_t character);
 
 private:

@@ -108,6 +108,7 @@ float Typeface::Advance(char32_t character, FontStyle style) const {
 }
 
 GlyphImage Typeface::Render(char32_t character, FontStyle style, float pixelSize, float shift) const {
+    if (character == kSolid) return {3, 3, 0, 3, std::vector<std::uint8_t>(9, 255)};
     if (IsInvisible(character)) return {};
     const Glyph& glyph = Find(character);
     FT_GlyphSlot slot = glyph.face->glyph;

@@ -28,6 +28,9 @@ struct GlyphImage {
 /// Measures are in ems and unhinted, so a text breaks at the same places at every window size. Main thread only.
 class Typeface {
 public:
+    /// No character: it renders as a small full square.
+    static constexpr char32_t kSolid = 0x110000;
+
     /// Both give null for anything but a scalable font.
     static std::shared_ptr<Typeface> FromBytes(std::string bytes, std::shared_ptr<Typeface> fallback = {});
     static std::shared_ptr<Typeface> FromFile(const std::string& path, std::shared_ptr<Typeface> fallback = {});
