@@ -62,7 +62,7 @@ WebRequest NewRequest(const Config& config) {
 }
 
 /// Sends the request, and never ends unless it is answered. Unwinding it aborts the request.
-Task<> UntilAnswered(WebRequest request) {
+Task<> CreateHttpRequestTask(WebRequest request) {
     co_await request;
     if (StateOf(request) != engine::net::RequestState::Finished) co_await engine::Completion<>().GetFuture();
 }
@@ -70,7 +70,7 @@ Task<> UntilAnswered(WebRequest request) {
 Task<Result> ExecuteSingleHttpRequestAsync(Config config, int attemptNumber) {
     try {
         const auto request = NewRequest(config);
-        if (co_await engine::WhenAny(UntilAnswered(request), Pause(config.TimeoutMs)) == 0) {
+        if (co_await engine::WhenAny(CreateHttpRequestTask(request), Pause(config.TimeoutMs)) == 0) {
             co_return {.IsSuccess = true, .Request = request};
         }
         co_return {.ErrorMessage = Format("HTTP request timeout after {0}ms (attempt {1}): {2}", config.TimeoutMs,
