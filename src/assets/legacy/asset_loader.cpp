@@ -225,8 +225,8 @@ void AssetLoader::UnloadUnusedAssetBundle(bool unloadAllLoadedObjects) {
 
 void AssetLoader::UnloadAll() {
     LoaderState& state = State();
-    state.bundleStage.clear();
-    state.assetStage.clear();
+    state.asyncLoadBundleInfoList.clear();
+    state.asyncLoadAssetInfoList.clear();
     // Left alone, these would open later and never be closed.
     for (const auto& [name, pending] : std::exchange(state.bundleInProgress, {})) pending.Force();
     state.caches.clear();

@@ -83,8 +83,10 @@ std::string AssetLoader::Diff(const Counts& dumpRefs) {
 
 std::string AssetLoader::GetLoadingInfo() {
     std::string text;
-    for (const Request& request : LoaderState::Get().bundleStage) text += "bundle:" + request->bundleName + "\n";
-    for (const Request& request : LoaderState::Get().assetStage) text += "asset:" + request->assetName + "\n";
+    for (const Request& request : LoaderState::Get().asyncLoadBundleInfoList)
+        text += "bundle:" + request->bundleName + "\n";
+    for (const Request& request : LoaderState::Get().asyncLoadAssetInfoList)
+        text += "asset:" + request->assetName + "\n";
     return text;
 }
 

@@ -20,7 +20,7 @@ Handle<engine::SceneObject> hostObject;
 LoaderState& State() { return LoaderState::Get(); }
 
 Request GetAsyncLoadInfo(AsyncLoadInfo content) {
-    auto& pool = State().freeRequests;
+    auto& pool = State().asyncLoadInfoCacheList;
     if (pool.empty()) return std::make_shared<AsyncLoadInfo>(std::move(content));
     Request request = std::move(pool.front());
     pool.pop_front();
@@ -30,14 +30,14 @@ Request GetAsyncLoadInfo(AsyncLoadInfo content) {
 
 void RecycleAsyncLoadInfo(const Request& request) {
     request->Reset();
-    State().freeRequests.push_back(request);
+    State().asyncLoadInfoCacheList.push_back(request);
 }
 
 void Submit(AsyncLoadInfo content) {
     const Request request = GetAsyncLoadInfo(std::move(content));
     const bool isLoaded = AssetLoader::isAssetBundleMode() && AssetLoader::BundleFullLoaded(request->bundleName);
     if (isLoaded) AssetLoader::AddRefAll(request->bundleName);
-    (isLoaded ? State().assetStage : State().bundleStage).push_back(request);
+    (isLoaded ? State().asyncLoadAssetInfoList : State().asyncLoadBundleInfoList).push_back(request);
 }
 
 void LoadAsyncInternal(const std::string& name) {
@@ -63,15 +63,15 @@ void Drop(Queue& queue, const Request& request) {
 
 void StepBundleStage(const Request& request) {
     const std::string& name = request->bundleName;
-    if (!State().CanLoad(name)) return Drop(State().bundleStage, request);
+    if (!State().CanLoad(name)) return Drop(State().asyncLoadBundleInfoList, request);
 
     std::vector<std::string> files = AssetLoader::GetDependencies(name);
     files.insert(files.begin(), name);
     if (!std::exchange(request->flag, true)) {
         std::ranges::for_each(files, LoadAsyncInternal);
     } else if (std::ranges::none_of(files, AssetLoader::BundleInProgress)) {
-        std::erase(State().bundleStage, request);
-        State().assetStage.push_back(request);
+        std::erase(State().asyncLoadBundleInfoList, request);
+        State().asyncLoadAssetInfoList.push_back(request);
     }
 }
 
@@ -80,7 +80,7 @@ void StepAssetStage(const Request& request) {
     auto& all = request->allAssetOperation;
     if (!one && !all) {
         const auto bundle = AssetLoader::GetAssetBundleInternal(request->bundleName);
-        if (!bundle) return Drop(State().assetStage, request);
+        if (!bundle) return Drop(State().asyncLoadAssetInfoList, request);
         if (WantsOneAsset(*request)) {
             one = bundle->LoadAsync(request->assetName, *request->type);
         } else {
@@ -91,7 +91,7 @@ void StepAssetStage(const Request& request) {
 
     engine::Guarded([&] { CallBack(*request, one ? one.Result() : nullptr, all ? all.Result() : LoadedAssets()); });
     // If the callback has unloaded everything, the request is gone and so are its references.
-    if (std::erase(State().assetStage, request) == 0) return;
+    if (std::erase(State().asyncLoadAssetInfoList, request) == 0) return;
     if (request->autoRelease) AssetLoader::Unload(request->bundleName, request->unloadAllLoadedObjects);
     RecycleAsyncLoadInfo(request);
 }
@@ -111,7 +111,7 @@ void AnswerInEditor(const AsyncLoadInfo& request) {
 void StepInEditor(const Request& request) {
     if (!std::exchange(request->flag, true)) return;
     engine::Guarded([&] { AnswerInEditor(*request); });
-    Drop(State().bundleStage, request);
+    Drop(State().asyncLoadBundleInfoList, request);
 }
 
 /// Gives every request of the queue a step in every frame, also those that join it during the pass.
@@ -144,10 +144,10 @@ void AssetLoader::Initialize() {
     const auto host = hostObject->AddComponent<Empty>();
     engine::Scenes::KeepAcrossLoads(*hostObject);
     if (isAssetBundleMode()) {
-        host->StartRoutine(WorkOff(&State().bundleStage, StepBundleStage));
-        host->StartRoutine(WorkOff(&State().assetStage, StepAssetStage));
+        host->StartRoutine(WorkOff(&State().asyncLoadBundleInfoList, StepBundleStage));
+        host->StartRoutine(WorkOff(&State().asyncLoadAssetInfoList, StepAssetStage));
     } else {
-        host->StartRoutine(WorkOff(&State().bundleStage, StepInEditor));
+        host->StartRoutine(WorkOff(&State().asyncLoadBundleInfoList, StepInEditor));
     }
 }
 
@@ -193,12 +193,14 @@ void AssetLoader::LoadAllAssetAsync(const base::TypeInfo& type, std::string bund
             .param = std::move(param)});
 }
 
-bool AssetLoader::isWorking() { return !State().bundleStage.empty() || !State().assetStage.empty(); }
+bool AssetLoader::isWorking() {
+    return !State().asyncLoadBundleInfoList.empty() || !State().asyncLoadAssetInfoList.empty();
+}
 
 Request AssetLoader::GetAssetAsyncLoadInfo(const std::string& name) {
     if (name.empty()) return nullptr;
-    const auto found = std::ranges::find(State().assetStage, name, &AsyncLoadInfo::bundleName);
-    return found == State().assetStage.end() ? nullptr : *found;
+    const auto found = std::ranges::find(State().asyncLoadAssetInfoList, name, &AsyncLoadInfo::bundleName);
+    return found == State().asyncLoadAssetInfoList.end() ? nullptr : *found;
 }
 
 }  // namespace lumbra::Framework::StaleAsset

@@ -26,10 +26,11 @@ struct LoaderState {
     std::unordered_map<std::string, AssetLoader::BundlePtr> caches{AssetLoader::Capacity};
     std::unordered_map<std::string, engine::PendingBundle> bundleInProgress{AssetLoader::Capacity};
 
-    /// Requests that wait for their bundle files, and those that wait for their assets.
-    Queue bundleStage;
-    Queue assetStage;
-    std::deque<AssetLoader::Request> freeRequests;
+    /// The two stages: requests that wait for their bundle files, and those that wait for their assets.
+    Queue asyncLoadBundleInfoList;
+    Queue asyncLoadAssetInfoList;
+    /// Records that are free for the next request.
+    std::deque<AssetLoader::Request> asyncLoadInfoCacheList;
 };
 
 /// Whether the delegate of editor mode is set. If not, the console says so.
