@@ -1,17 +1,18 @@
 #include "ui/register_types.h"
 
-#include "framework/register_types.h"
+#include "assets/register_types.h"
 #include "ui/widget_types.h"
 
 namespace lumbra {
 
 void RegisterUiTypes() {
-    RegisterFrameworkTypes();
+    RegisterAssetTypes();
     RegisterChildListTypes();
     RegisterDialogueTypes();
     RegisterGestureTypes();
     RegisterHudTypes();
     RegisterMeshEffectTypes();
+    RegisterScreenTypes();
     RegisterSmallComponentTypes();
 }
 

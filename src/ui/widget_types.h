@@ -8,6 +8,7 @@ void RegisterDialogueTypes();
 void RegisterGestureTypes();
 void RegisterHudTypes();
 void RegisterMeshEffectTypes();
+void RegisterScreenTypes();
 void RegisterSmallComponentTypes();
 
 }  // namespace lumbra

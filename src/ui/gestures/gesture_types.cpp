@@ -21,6 +21,7 @@ void RegisterGestureTypes() {
     Register<Framework::HoldGoal>("Framework.HoldGoal");
     Register<Framework::TapGoal>("Framework.TapGoal");
     Register<Framework::UI::TouchAnywhereToContinue>("Framework.UI.TouchAnywhereToContinue");
+    Register<Framework::UI::TouchAnywhereToClose>("Framework.UI.TouchAnywhereToClose");
 }
 
 }  // namespace lumbra

@@ -1,6 +1,7 @@
 #include "ui/gestures/touch_anywhere.h"
 
 #include "engine/ui/input/input.h"
+#include "ui/screens/ui_manager.h"
 
 namespace lumbra::Framework::UI {
 
@@ -11,5 +12,11 @@ void TouchAnywhereToContinue::OnUpdate() {
     const bool wasTouched = std::exchange(_touched, !Input::Touches().empty());
     if (wasTouched && !_touched) _onTouch.Raise();
 }
+
+void TouchAnywhereToClose::OnStart() { onTouch() += base::Bind<&TouchAnywhereToClose::Close>(this); }
+
+void TouchAnywhereToClose::OnDestroy() { onTouch() -= base::Bind<&TouchAnywhereToClose::Close>(this); }
+
+void TouchAnywhereToClose::Close() { UIManager::CloseDialog(false); }
 
 }  // namespace lumbra::Framework::UI

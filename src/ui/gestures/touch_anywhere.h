@@ -18,4 +18,14 @@ private:
     bool _touched = false;
 };
 
+/// Closes the current dialog on a click or touch anywhere, unless that dialog cannot be interrupted.
+class TouchAnywhereToClose : public TouchAnywhereToContinue {
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void Close();
+};
+
 }  // namespace lumbra::Framework::UI
