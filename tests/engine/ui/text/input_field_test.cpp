@@ -28,6 +28,9 @@ protected:
         Step();
     }
 
+    // The field ends its edit as it goes, so it must go before the lists do.
+    ~InputFieldTest() override { ShutDown(); }
+
     InputField& field = AddElement<InputField>(support::MakeCanvas(), {}, {100, 30});
     Text& label = AddElement<Text>(field, {}, {100, 30});
     std::vector<std::string> changes;
