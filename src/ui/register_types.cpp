@@ -9,6 +9,7 @@ void RegisterUiTypes() {
     RegisterAssetTypes();
     RegisterChildListTypes();
     RegisterDialogueTypes();
+    RegisterEffectTypes();
     RegisterGestureTypes();
     RegisterHudTypes();
     RegisterMeshEffectTypes();

@@ -5,6 +5,7 @@ namespace lumbra {
 
 void RegisterChildListTypes();
 void RegisterDialogueTypes();
+void RegisterEffectTypes();
 void RegisterGestureTypes();
 void RegisterHudTypes();
 void RegisterMeshEffectTypes();

@@ -102,7 +102,11 @@ void Camera::Reflect(base::TypeBuilder<Camera>& type) {
         .Field<&Camera::orthographicSize>("orthographicSize")
         .Field<&Camera::fieldOfView>("fieldOfView")
         .Field<&Camera::nearClip>("nearClip")
-        .Field<&Camera::farClip>("farClip");
+        .Field<&Camera::farClip>("farClip")
+        .Field<&Camera::cullingMask>("cullingMask")
+        .Field<&Camera::occlusionCulling>("occlusionCulling")
+        .Field<&Camera::highDynamicRange>("highDynamicRange")
+        .Field<&Camera::multisampling>("multisampling");
 }
 
 }  // namespace engine

@@ -41,6 +41,12 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000;
 
+    // These are kept for the game to read. They concern the world, of which nothing is drawn.
+    int cullingMask = -1;
+    bool occlusionCulling = true;
+    bool highDynamicRange = true;
+    bool multisampling = true;
+
     NearPlanePicture nearPlanePicture;
     /// Raised on each display tick while the camera is enabled, off screen too.
     base::Event<> onRendered;

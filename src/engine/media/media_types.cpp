@@ -5,8 +5,10 @@
 #include "engine/media/animation.h"
 #include "engine/media/animator.h"
 #include "engine/media/audio.h"
+#include "engine/media/particles.h"
 #include "engine/media/renderer.h"
 #include "engine/media/rigid_body.h"
+#include "engine/media/skeleton.h"
 #include "engine/media/timeline.h"
 #include "engine/media/video.h"
 
@@ -17,11 +19,17 @@ void RegisterMediaTypes() {
     base::Register<Renderer>("Engine.Renderer");
     base::Register<MeshRenderer>("Engine.MeshRenderer");
     base::Register<SpriteRenderer>("Engine.SpriteRenderer");
+    base::Register<TrailRenderer>("Engine.TrailRenderer");
+    base::Register<ParticleRenderer>("Engine.ParticleRenderer");
+    base::Register<ParticleValue>("Engine.ParticleValue");
+    base::Register<ParticleSystem>("Engine.ParticleSystem");
     base::Register<RigidBody>("Engine.RigidBody");
     base::Register<RigidBody2D>("Engine.RigidBody2D");
 
     base::Register<AnimationState>("Engine.AnimationState");
     base::Register<Animation>("Engine.Animation");
+    base::Register<Skeleton>("Engine.Skeleton");
+    base::Register<SkeletalAnimation>("Engine.SkeletalAnimation");
     base::Register<StateBehaviour>("Engine.StateBehaviour");
     base::Register<AnimatorTransition>("Engine.AnimatorTransition");
     base::Register<AnimatorState>("Engine.AnimatorState");

@@ -1,6 +1,7 @@
 #include "utility/hierarchy/component_extensions.h"
 
 #include "engine/loop/console.h"
+#include "engine/media/particles.h"
 
 namespace lumbra::UtilityLibs {
 namespace {
@@ -35,7 +36,10 @@ Handle<Component> AddCopy(SceneObject& copyTo, const Component& original) {
 }
 
 /// Whether the copy of an object has such a component without its being added.
-bool ComesByItself(const Component& component) { return dynamic_cast<const Transform*>(&component) != nullptr; }
+bool ComesByItself(const Component& component) {
+    return dynamic_cast<const Transform*>(&component) || (dynamic_cast<const engine::ParticleRenderer*>(&component) &&
+                                                          component.FindComponent<engine::ParticleSystem>());
+}
 
 }  // namespace
 

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 using support::ColourAt;
+using support::Watch;
 using testing::ElementsAre;
 
 class VideoTest : public support::EngineTest {
@@ -27,11 +28,6 @@ protected:
         player->onPrepared += [this](VideoPlayer&) { events.emplace_back("prepared"); };
         player->onStarted += [this](VideoPlayer&) { events.emplace_back("started"); };
         player->onLoopPoint += [this](VideoPlayer&) { events.emplace_back("end"); };
-    }
-
-    /// Lets time pass on a machine that decodes in no time.
-    static void Watch(double seconds) {
-        for (const double end = Time::Unscaled() + seconds; Time::Unscaled() < end; Step()) Settle();
     }
 
     const std::string file = base::ReadFile(support::TestVideoPath());

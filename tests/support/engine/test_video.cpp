@@ -1,10 +1,21 @@
 #include "support/engine/test_video.h"
 
+#include "engine/loop/time.h"
+#include "support/engine/engine_test.h"
 #include "support/engine/ui_driver.h"
 
 namespace support {
 
 std::string TestVideoPath() { return TEST_VIDEO; }
+
+void Watch(double seconds) {
+    struct Stepper : EngineTest {
+        using EngineTest::Settle;
+        using EngineTest::Step;
+    };
+    for (const double end = engine::Time::Unscaled() + seconds; engine::Time::Unscaled() < end; Stepper::Step())
+        Stepper::Settle();
+}
 
 std::string ColourAt(engine::Vector2 screenPoint) {
     constexpr int kTolerance = 12;
