@@ -147,8 +147,8 @@ protected:
 
 private:
     void OnApplicationQuitting();
-    /// The core, with an output folder.
-    DownloaderCore& Ready();
+    /// Chooses the default folder if there is none yet, and gives the core.
+    DownloaderCore& EnsureOutputDirInitialized();
 
     std::unique_ptr<DownloaderCore> _core;
 };

@@ -12,6 +12,7 @@
 namespace lumbra::PatchDownloader {
 
 inline constexpr const char* kRemoteManifestName = "patch_assets_Manifest.yaml";
+inline constexpr const char* kLocalManifestName = "local_patch_assets_Manifest.yaml";
 
 /// `Extended` also reads "verRes:", as the patch version, and "platform:".
 enum class ManifestKeys : bool { Standard, Extended };

@@ -17,7 +17,7 @@ public:
     ~RecordWriter() { Discard(); }
 
     /// `text` runs on the pool, so it must own what it reads. `onEnded` runs on the main thread, unless the save was
-    /// replaced or discarded.
+    /// replaced or discarded; it is for logging, and must not discard or destroy the writer.
     void Save(std::string path, Callback<std::string()> text, Callback<void(const std::optional<Error>&)> onEnded);
 
     /// Ends when no save is waiting or under way.

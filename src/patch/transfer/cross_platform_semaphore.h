@@ -13,7 +13,7 @@ public:
     virtual ~ISemaphoreImpl() = default;
 
     /// Throws InvalidOperationError when the semaphore is disposed, before the wait or during it.
-    virtual void WaitOne() = 0;
+    virtual void WaitOne();
     /// False when the time passes, or the semaphore is disposed, first. A negative time-out is none.
     virtual bool WaitOne(int millisecondsTimeout) = 0;
     /// Throws InvalidOperationError above the maximum. Does nothing once disposed.

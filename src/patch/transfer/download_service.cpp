@@ -1,0 +1,152 @@
+#include "patch/transfer/download_service.h"
+
+#include <algorithm>
+
+#include "base/exception.h"
+#include "base/files/files.h"
+#include "base/files/paths.h"
+#include "base/reflection/type_builder.h"
+#include "base/text/strings.h"
+#include "engine/loop/console.h"
+#include "patch/records/manifest_text.h"
+#include "patch/transfer/fetch.h"
+
+namespace lumbra::PatchDownloader {
+namespace {
+
+using base::Concat;
+using engine::Console;
+
+constexpr int kManifestTimeout = 5;
+
+bool EndsWithFolder(std::string_view url, std::string_view folder) {
+    return base::EndsWithIgnoreCase(url, Concat("/", folder));
+}
+
+std::string WithoutTrailingSlashes(std::string_view url) { return std::string(base::TrimEnd(url, "/")); }
+
+void LogFailedWrite(const std::string& path, const WriteResult& result) {
+    if (result.kind != WriteResult::Kind::Failed) return;
+    Console::Error(Concat("❌ Async file write failed for ", path, ": ", result.message));
+}
+
+}  // namespace
+
+std::vector<std::string> NormalizeCdnUrls(const std::vector<std::string>& urls, std::string_view trailing) {
+    std::vector<std::string> kept;
+    for (const std::string& url : urls) {
+        const std::string_view trimmed = base::TrimEnd(base::Trim(url), trailing);
+        if (!trimmed.empty() && std::ranges::find(kept, trimmed) == kept.end()) kept.emplace_back(trimmed);
+    }
+    return kept;
+}
+
+void DownloadService::Reflect(base::TypeBuilder<DownloadService>& type) { type.Base<Component>(); }
+
+void DownloadService::UpdateCdnSources(const std::optional<std::vector<std::string>>& cdnUrls) {
+    _overrideCdnUrls = cdnUrls ? NormalizeCdnUrls(*cdnUrls) : std::vector<std::string>();
+    if (!cdnUrls) {
+        Console::Log("[DownloadService] Cleared override CDN list, fallback to default version info");
+    } else if (_overrideCdnUrls.empty()) {
+        Console::Warning(
+            "[DownloadService] Override CDN list is empty after normalization, fallback to default version info");
+    } else {
+        Console::Log("[DownloadService] CDN sources updated: " + base::Join(_overrideCdnUrls, ", "));
+    }
+}
+
+const std::vector<std::string>& DownloadService::GetActiveCdnSources() const {
+    return _overrideCdnUrls.empty() ? versionInfo.Cdn() : _overrideCdnUrls;
+}
+
+std::vector<std::string> DownloadService::BuildPatchFileUrls(std::string_view cdnBase, std::string_view platform,
+                                                             int patchVer, std::string_view fileName) {
+    if (base::IsBlank(cdnBase)) return {};
+    std::string root = WithoutTrailingSlashes(base::Trim(cdnBase));
+    if (!platform.empty() && !EndsWithFolder(root, platform))
+        root = WithoutTrailingSlashes(Concat(root, "/", platform));
+
+    std::vector<std::string> urls;
+    for (const std::string_view folder : PatchDirectoryCandidates) {
+        if (EndsWithFolder(root, folder)) return {Format("{0}/{1}/{2}", root, patchVer, fileName)};
+        urls.push_back(Format("{0}/{1}/{2}/{3}", root, folder, patchVer, fileName));
+    }
+    return urls;
+}
+
+std::vector<std::string> DownloadService::BuildResourceUrls(const ResourceInfo& resource,
+                                                            std::string_view platform) const {
+    std::vector<std::string> urls;
+    for (const std::string& mirror : GetActiveCdnSources()) {
+        for (std::string& url : BuildPatchFileUrls(mirror, platform, resource.patchVer, resource.name)) {
+            urls.push_back(std::move(url));
+        }
+    }
+    return urls;
+}
+
+Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, std::string outputDir) {
+    try {
+        base::CreateFolder(outputDir);
+    } catch (const base::IoError& error) {
+        Console::Error(Concat("❌ File write failed: ", error.what()));
+        co_return false;
+    }
+    if (GetActiveCdnSources().empty()) {
+        Console::Error("[DownloadService] No CDN sources available for manifest download");
+        co_return false;
+    }
+    const std::string path = base::JoinPath(outputDir, kRemoteManifestName);
+    for (const std::string& url : BuildResourceUrls({.name = kRemoteManifestName, .patchVer = targetResv}, platform)) {
+        if (co_await FetchFile(url, path, kManifestTimeout, {.check = CheckIsManifest()})) co_return true;
+    }
+    Console::Error(Format("Failed to download manifest for {0} v{1} from all CDN sources", platform, targetResv));
+    co_return false;
+}
+
+Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, int timeoutSeconds,
+                                      WriteOptions options) {
+    FetchResult fetched = co_await Fetch(url, FetchOptions::ForMirror(timeoutSeconds));
+    if (!fetched.body) {
+        Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
+        co_return false;
+    }
+    // The check goes with the write, so that a file takes one trip to the pool.
+    const WriteResult result = co_await WriteBody(outputPath, std::move(*fetched.body), std::move(options));
+    if (result.kind == WriteResult::Kind::RefusedBody) Console::Error(Format("❌ {0}: {1}", result.message, url));
+    LogFailedWrite(outputPath, result);
+    co_return static_cast<bool>(result);
+}
+
+Task<> DownloadService::DownloadManifestCoroutine(std::string platform, int targetResv, std::string outputDir,
+                                                  Callback<void(bool)> onComplete) {
+    onComplete(co_await FetchManifest(std::move(platform), targetResv, std::move(outputDir)));
+}
+
+Task<> DownloadService::DownloadFileCoroutine(std::string url, std::string outputPath, int timeoutSeconds,
+                                              Callback<void(bool)> onComplete) {
+    onComplete(
+        co_await FetchFile(std::move(url), std::move(outputPath), timeoutSeconds, {.flush = base::Flush::Durable}));
+}
+
+Task<bool> DownloadService::WriteFileAsync(std::string filePath, std::string data) {
+    const WriteResult result = co_await WriteBody(filePath, std::move(data), {.flush = base::Flush::Durable});
+    LogFailedWrite(filePath, result);
+    co_return static_cast<bool>(result);
+}
+
+std::vector<ResourceInfo> DownloadService::ParseManifest(const std::string& manifestPath) {
+    if (!base::FileExists(manifestPath)) throw base::IoError("Manifest file not found: " + manifestPath);
+    return ParseManifestText(base::ReadTextFile(manifestPath));
+}
+
+int DownloadService::GetManifestPatchVersion(const std::string& manifestPath) {
+    try {
+        return base::FileExists(manifestPath) ? ParseManifestHeader(base::ReadTextFile(manifestPath)) : -1;
+    } catch (const base::IoError& error) {
+        Console::Error(Concat("Failed to read manifest version from ", manifestPath, ": ", error.what()));
+        return -1;
+    }
+}
+
+}  // namespace lumbra::PatchDownloader

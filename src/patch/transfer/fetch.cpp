@@ -1,0 +1,71 @@
+#include "patch/transfer/fetch.h"
+
+#include "engine/async/pool.h"
+#include "engine/net/web_request.h"
+#include "patch/records/manifest_text.h"
+
+namespace lumbra::PatchDownloader {
+namespace {
+
+constexpr double kStrategyTimeout = 60;
+
+FetchResult Checked(FetchResult result, const BodyCheck& check) {
+    if (auto objection = check(*result.body)) return {.status = result.status, .error = std::move(*objection)};
+    return result;
+}
+
+}  // namespace
+
+BodyCheck CheckAgainst(const ResourceInfo& resource) {
+    return [expected = resource.Expected()](std::string_view body) -> std::optional<std::string> {
+        const base::Integrity integrity = base::CheckBody(body, expected);
+        if (integrity == base::Integrity::Intact) return std::nullopt;
+        return Format("The body does not match the manifest ({0})", integrity);
+    };
+}
+
+BodyCheck CheckIsManifest() {
+    return [](std::string_view body) -> std::optional<std::string> {
+        if (LooksLikeManifest(body)) return std::nullopt;
+        return "The body is not a patch manifest";
+    };
+}
+
+FetchOptions FetchOptions::ForMirror(double timeoutSeconds) {
+    return {timeoutSeconds,
+            {{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"},
+             {"Cache-Control", "no-cache"},
+             {"Accept-Encoding", "gzip, deflate"}}};
+}
+
+FetchOptions FetchOptions::ForStrategy(const ResourceInfo& resource) {
+    return {kStrategyTimeout, {{"Cache-Control", "no-cache"}}, CheckAgainst(resource)};
+}
+
+Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelToken cancel) {
+    cancel.ThrowIfCancelled();
+    auto request = engine::net::WebRequest::Get(std::move(url)).SetTimeout(options.timeoutSeconds);
+    for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
+    const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
+    co_await request;
+    cancel.ThrowIfCancelled();
+    if (!request.Succeeded()) co_return {.status = request.Status(), .error = request.Error()};
+
+    FetchResult result{request.TakeBody(), request.Status()};
+    if (!options.check) co_return std::move(result);
+    co_return co_await engine::RunOnPool(
+        [result = std::move(result), check = options.check]() mutable { return Checked(std::move(result), check); });
+}
+
+Task<std::optional<std::string>> FetchFirst(std::vector<std::string> urls, FetchOptions options,
+                                            engine::CancelToken cancel,
+                                            Callback<void(const std::string&, const FetchResult&)> onFailure) {
+    for (const std::string& url : urls) {
+        FetchResult result = co_await Fetch(url, options, cancel);
+        if (result.body) co_return std::move(result.body);
+        onFailure(url, result);
+    }
+    co_return std::nullopt;
+}
+
+}  // namespace lumbra::PatchDownloader

@@ -1,0 +1,88 @@
+#include "patch/transfer/write.h"
+
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+
+#include "base/files/paths.h"
+#include "engine/async/pool.h"
+#include "engine/async/when.h"
+#include "framework/files/unix_path.h"
+
+namespace lumbra::PatchDownloader {
+namespace {
+
+using enum WriteResult::Kind;
+
+Task<> WriteOne(Task<WriteResult> write, int index, int& written, Callback<void(int, const WriteResult&)> onEach) {
+    const WriteResult result = co_await write;
+    if (result) ++written;
+    onEach(index, result);
+}
+
+}  // namespace
+
+std::optional<std::string> PathUnder(std::string_view folder, std::string_view name) {
+    if (!base::IsInsideFolder(name)) return std::nullopt;
+    return UnixPath::Combine(folder, name);
+}
+
+struct WriteGate::State {
+    std::atomic<bool> isClosed = false;
+    std::shared_mutex passing;
+};
+
+WriteGate::WriteGate() : _state(std::make_shared<State>()) {}
+
+void WriteGate::Close() const {
+    _state->isClosed = true;
+    const std::unique_lock waitForThosePassing(_state->passing);
+}
+
+bool WriteGate::Pass(const Callback<void()>& commit) const {
+    const std::shared_lock lock(_state->passing);
+    if (_state->isClosed) return false;
+    commit();
+    return true;
+}
+
+WriteResult WriteBodyNow(const std::string& path, std::string_view body, const WriteOptions& options) {
+    try {
+        if (auto objection = options.check(body)) return {RefusedBody, std::move(*objection)};
+        base::StagedFile file(path);
+        file.Write(body);
+        const auto commit = [&] { file.Commit(options.flush); };
+        if (!options.gate.value_or(WriteGate()).Pass(commit)) return {Abandoned, "The download has ended."};
+        return {};
+    } catch (const std::exception& error) {
+        return {Failed, error.what()};
+    }
+}
+
+Task<WriteResult> WriteBody(std::string path, std::string body, WriteOptions options) {
+    return engine::RunOnPool([path = std::move(path), body = std::move(body), options = std::move(options)]() mutable {
+        // Taken out, so that a large body is freed here and not, with the job, on the main thread.
+        const std::string bytes = std::move(body);
+        return WriteBodyNow(path, bytes, options);
+    });
+}
+
+Task<WriteResult> WriteUnder(std::string folder, std::string name, std::string body, WriteOptions options) {
+    auto path = PathUnder(folder, name);
+    if (!path) co_return {RefusedName, "The name does not lie inside the output folder: " + name};
+    co_return co_await WriteBody(std::move(*path), std::move(body), std::move(options));
+}
+
+Task<int> WriteAll(std::string folder, std::vector<NamedBody> files, WriteOptions options,
+                   Callback<void(int, const WriteResult&)> onEach) {
+    int written = 0;
+    std::vector<Task<>> writes;
+    for (NamedBody& file : files) {
+        auto write = WriteUnder(folder, std::move(file.name), std::move(file.body), options);
+        writes.push_back(WriteOne(std::move(write), static_cast<int>(writes.size()), written, onEach));
+    }
+    co_await engine::WhenAll(std::move(writes));
+    co_return written;
+}
+
+}  // namespace lumbra::PatchDownloader
