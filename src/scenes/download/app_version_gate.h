@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/settings.h"
+
+// Keeps an app that the server no longer accepts from going on. Main thread only.
+
+namespace lumbra::AppVersionGate {
+
+// Where a new app is to be had, when the remote settings name no page.
+inline engine::Setting<std::string> officialPage{"downloadPages.official", ""};
+inline engine::Setting<std::string> oskaviPage{"downloadPages.oskavi", ""};
+inline engine::Setting<std::string> qooAppPage{"downloadPages.qooApp", ""};
+inline engine::Setting<std::string> dmmPage{"downloadPages.dmm", ""};
+inline engine::Setting<std::string> googlePlayPage{"downloadPages.googlePlay", ""};
+
+/// The mirrors of this build: its own for Dev, else those of the remote settings.
+[[nodiscard]] std::vector<std::string> ChooseMirrors();
+
+/// Whether the app may go on. If not, the force-update dialog has been asked for.
+///
+/// Versions are compared as texts, so a newer app is turned away too. A Dev build always passes.
+[[nodiscard]] bool Admit();
+
+void GotoDownloadPage();
+
+}  // namespace lumbra::AppVersionGate

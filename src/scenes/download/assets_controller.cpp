@@ -1,0 +1,107 @@
+#include "scenes/download/assets_controller.h"
+
+#include "assets/localization/localized_assets.h"
+#include "base/reflection/type_builder.h"
+#include "framework/events/event_center.h"
+#include "framework/log/zorv_debug.h"
+#include "framework/timing/invocation.h"
+#include "launcher/game.h"
+#include "launcher/tables/download_event_definition.h"
+#include "launcher/tables/global_info.h"
+#include "scenes/download/app_version_gate.h"
+
+namespace lumbra {
+namespace {
+
+constexpr float kSelfDestructDelay = 0.2F;
+
+}  // namespace
+
+void AssetsController::BackgroundSlide::Reflect(base::TypeBuilder<BackgroundSlide>& type) {
+    type.Field<&BackgroundSlide::texture>("texture").Field<&BackgroundSlide::localizedText>("localizedText");
+}
+
+void AssetsController::Reflect(base::TypeBuilder<AssetsController>& type) {
+    ReflectWidgets(type.Base<SafeUIComponent>());
+    type.Field<&AssetsController::backgroundSlides>("backgroundSlides")
+        .Field<&AssetsController::backgroundLabelText>("backgroundLabelText");
+}
+
+AssetsController::AssetsController() : _update(_panel, Bind<&AssetsController::GotoLogin>(this)) {
+    _handOver.onOpened = Bind<&AssetsController::InvokeSelfDestruct>(this);
+    _handOver.onFailed = Bind<&PatchUpdate::OnNetworkError>(&_update);
+}
+
+Task<> AssetsController::SafeInitializeAsync() {
+    ZORVDebug::Log("[AssetsController] 🔄 Starting safe initialization with Game configuration ready");
+    _clicks.Add(fullScreenButton, Bind<&AssetsController::OnClickFullScreen>(this));
+    _panel.MeasureBar();
+    engine::ui::Graphic::DefaultMaterial()->shader = "UI/FixedUI";
+    ForEachObserver(EventCenter::Observe);
+    if (GlobalInfo::IsReadyToUpdate) Invocation::InvokeNextFrame(Bind<&AssetsController::CheckAssets>(this));
+    StartSlides();
+    _handOver.HotfixDllInit();
+    ZORVDebug::Log("[AssetsController] ✅ Safe initialization completed");
+    co_return;
+}
+
+void AssetsController::OnDestroy() {
+    SafeUIComponent::OnDestroy();
+    _clicks.Clear();
+    ForEachObserver(EventCenter::Ignore);
+    _update.Close();
+    _slides.Stop();
+    Invocation::Cancel(_selfDestructInvokeID);
+}
+
+void AssetsController::ForEachObserver(Registration registration) {
+    registration(DownloadEventDefinition::ReadyToUpdate, Bind<&AssetsController::CheckAssets>(this));
+    registration(DownloadEventDefinition::OnGetRemoteConfiguration, Bind<&AssetsController::CheckApp>(this));
+    registration(DownloadEventDefinition::UpdatorProgress, Bind<&PatchUpdate::OnUpdatorProgressChanged>(&_update));
+}
+
+void AssetsController::StartSlides() {
+    std::vector<Handle<engine::Texture>> pictures;
+    pictures.reserve(backgroundSlides.size());
+    for (const BackgroundSlide& slide : backgroundSlides) pictures.push_back(slide.texture);
+    _slides.Start(std::move(pictures), bgRawImage, backgroundLabelText);
+}
+
+void AssetsController::CheckAssets() {
+    if (Game::runtimeConfiguration()->assetEnv == Framework::RuntimeConfiguration::AssetEnv::Editor) {
+        GotoLogin();
+    } else {
+        OnExtractComplete();
+    }
+}
+
+void AssetsController::OnExtractComplete() const {
+    _panel.SetVisible(false);
+    ZORVDebug::Log("[AssetsController] Extract complete, triggering OnGetRemoteConfiguration event");
+    EventCenter::Dispatch(DownloadEventDefinition::OnGetRemoteConfiguration);
+}
+
+void AssetsController::CheckApp() {
+    ZORVDebug::Log("[AssetsController] 🔍 CheckApp - Starting app version check");
+    _cnds = AppVersionGate::ChooseMirrors();
+    if (AppVersionGate::Admit()) UpdateProcess(Game::assetVersion().value_or(""), _cnds);
+}
+
+void AssetsController::UpdateProcess(const std::string& patchVersion, const std::vector<std::string>& mirrors) {
+    if (mirrors.empty() || patchVersion.empty() || !Game::updateEnabled()) return GotoLogin();
+    InitializeAssetsUpdator(patchVersion, mirrors);
+    _update.CheckUpdateWithDownloader();
+}
+
+void AssetsController::InitializeAssetsUpdator(const std::string& patchVersion,
+                                               const std::vector<std::string>& downloadUrls) {
+    _update.InitializeAssetsUpdator(patchVersion, downloadUrls);
+}
+
+void AssetsController::GotoLogin() { _handOver.GotoLogin(_update.totalFilesToDownload() > 0); }
+
+void AssetsController::InvokeSelfDestruct() {
+    _selfDestructInvokeID = Invocation::Invoke(Bind(this, [this] { engine::Destroy(&Owner()); }), kSelfDestructDelay);
+}
+
+}  // namespace lumbra

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/events/event_dispatcher.h"
+#include "launcher/download_controller.h"
+#include "scenes/click_bindings.h"
+#include "scenes/download/hand_over.h"
+#include "scenes/download/patch_update.h"
+#include "scenes/download/progress_panel.h"
+#include "scenes/download/safe_ui_component.h"
+#include "scenes/download/slide_show.h"
+
+namespace lumbra {
+
+namespace EasyLocalization {
+class LocalizedText;
+}
+
+/// The controller of the scene "Download". It leads from `AppVersionGate` through `PatchUpdate` to `HandOver`, with a
+/// `SlideShow` behind them, and then destroys its object.
+///
+/// It draws no dialog itself: it asks for them through the event center. Main thread only.
+class AssetsController : public SafeUIComponent, public DownloadWidgets, public IDownloadController {
+public:
+    struct BackgroundSlide {
+        Handle<engine::Texture> texture;
+        /// Not shown: the captions are the launcher's.
+        Handle<EasyLocalization::LocalizedText> localizedText;
+
+        static void Reflect(base::TypeBuilder<BackgroundSlide>& type);
+    };
+
+    std::vector<BackgroundSlide> backgroundSlides;
+    Handle<engine::ui::Text> backgroundLabelText;
+
+    AssetsController();
+    static void Reflect(base::TypeBuilder<AssetsController>& type);
+
+    void InitializeAssetsUpdator(const std::string& patchVersion,
+                                 const std::vector<std::string>& downloadUrls) override;
+    static void InitializeAssetWapperLoader() { HandOver::InitializeAssetWapperLoader(); }
+    static void DestoryReadyObj() { HandOver::DestoryReadyObj(); }
+
+    // way.
+
+protected:
+    Task<> SafeInitializeAsync() override;
+    void OnDestroy() override;
+    virtual void OnClickFullScreen() { _slides.Next(); }
+
+private:
+    using Registration = void (*)(const uint32_t&, const EventCallback&);
+    void ForEachObserver(Registration registration);
+    void StartSlides();
+
+    void CheckAssets();
+    void OnExtractComplete() const;
+    void CheckApp();
+    void UpdateProcess(const std::string& patchVersion, const std::vector<std::string>& mirrors);
+    void GotoLogin();
+    void InvokeSelfDestruct();
+
+    ClickBindings _clicks;
+    SlideShow _slides;
+    ProgressPanel _panel{*this};
+    PatchUpdate _update;
+    HandOver _handOver{*this, _panel};
+    /// The mirrors that the version gate has chosen.
+    std::vector<std::string> _cnds;
+    uint32_t _selfDestructInvokeID = 0;
+};
+
+}  // namespace lumbra

@@ -1,0 +1,141 @@
+#include "scenes/download/hand_over.h"
+
+#include <array>
+
+#include "assets/loading/asset_bundle_loader.h"
+#include "assets/loading/asset_wapper_loader.h"
+#include "assets/loading/bundle_manifest.h"
+#include "base/exception.h"
+#include "base/scope_guard.h"
+#include "engine/application.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/scenes.h"
+#include "framework/log/zorv_debug.h"
+#include "launcher/dialog_request.h"
+#include "launcher/game.h"
+#include "launcher/modules/aot_generic_references.h"
+#include "launcher/modules/module_file.h"
+#include "launcher/scenes/dont_destroy.h"
+#include "launcher/scenes/scene_manager.h"
+#include "launcher/texts/download_language.h"
+#include "patch/high_speed_background_downloader.h"
+#include "patch/install/patch_folder.h"
+#include "patch/install/pending_files.h"
+#include "scenes/download/progress_panel.h"
+#include "scenes/milestones.h"
+
+namespace lumbra {
+namespace {
+
+void ReportFirstSuccess() {
+    if (engine::Preferences::GetInt(HandOver::firstDownloadFinish, 1) == 0 || !UsesAggregator()) return;
+    engine::Preferences::SetInt(HandOver::firstDownloadFinish, 0);
+    ReportMilestone("loading_success");
+}
+
+// Code that has been loaded cannot be replaced, so either answer ends the process.
+void RestartApp() {
+    RequestDialog(DownloadLanguage::GetLanguageDes("VersionCheck"), DownloadLanguage::GetLanguageDes("Confirm"),
+                  engine::Application::Quit, engine::Application::Quit);
+}
+
+// The local manifest lists the module as installed, so without this no update would look at it again.
+void Distrust(const std::string& module) try {
+    const PatchDownloader::PatchFolder folder = PatchDownloader::HighSpeedBackgroundDownloader::Instance()->Folder();
+    std::array<PatchDownloader::ResourceInfo, 2> files;
+    files[0].name = ModuleFile::StoredName(module);
+    files[1].name = files[0].name + ModuleFile::kSignatureSuffix;
+    if (folder.HasFile(files[0].name)) PatchDownloader::PendingFiles(folder.OutputDir()).Add(files);
+} catch (const base::IoError& error) {
+    ZORVDebug::LogException(error);
+}
+
+}  // namespace
+
+void HandOver::HotfixDllInit() {
+    _hotDllDic.clear();
+    const auto add = [this](const auto& names) {
+        for (const std::string_view name : names) {
+            if (!_hotDllDic.emplace(ModuleFile::StoredName(name), name).second) {
+                throw base::ArgumentError(Format("The module {0} is listed twice.", name));
+            }
+        }
+    };
+    add(HybridDllLoader::HotAssemblyFiles);
+    add(AOTGenericReferences::PatchedAOTAssemblyList);
+}
+
+void HandOver::GotoLogin(bool filesHaveChanged) {
+    if (_isLoading || _hasOpenedReady) return;
+    ZORVDebug::Log("[GotoLogin] 🎯 Starting scene transition logic");
+    ReportFirstSuccess();
+    InitializeAssetWapperLoader();
+    if (Game::HotfixDllInit() && filesHaveChanged && !_hotDllDic.empty()) return RestartApp();
+
+    DestoryReadyObj();
+    ZORVDebug::Log(Format("[GotoLogin] 🔍 Scene transition logic: HotfixDllInit = {0}", Game::HotfixDllInit()));
+    if (Game::HotfixDllInit()) {
+        ZORVDebug::Log("[GotoLogin] ➡️ Transitioning to Ready scene (DLL already loaded)");
+        return OpenReady();
+    }
+    ZORVDebug::Log("[GotoLogin] ➡️ Preparing DLLs inside Download scene");
+    _panel.SetVisible(true);
+    ShowCheck("");
+    _host.StartRoutine(LoadDllAndOpenReadyCoroutine());
+}
+
+void HandOver::InitializeAssetWapperLoader() {
+    // Errors are left for the first load to report: the Editor environment may have no manifest at all.
+    const auto manifest = std::make_shared<BundleManifest>();
+    manifest->Load("bundles/bundles", "bundles");
+    const auto loader = std::make_shared<AssetBundleLoader>();
+    loader->UseManifest(manifest, Game::instance);
+    AssetWapperLoader::Initialize(manifest, loader, Game::instance);
+    ZORVDebug::Log("[AssetsController] AssetWapperLoader initialized with AssetBundleLoader (Runtime mode)");
+}
+
+void HandOver::DestoryReadyObj() {
+    for (const auto& object : engine::Scenes::PersistentObjects()) {
+        if (object->GetHideFlags() != engine::HideFlags::None) continue;
+        if (!object->FindComponent<DontDestroy>() || object->Name() == "DontDestroy") continue;
+        ZORVDebug::Log("Found object with DontDestroyOnLoad: " + object->Name());
+        engine::Destroy(object);
+    }
+}
+
+Task<> HandOver::LoadDllAndOpenReadyCoroutine() {
+    {
+        _isLoading = true;
+        const base::ScopeGuard done([this] { _isLoading = false; });
+        co_await HybridDllLoader::LoadAllCoroutine(Bind<&HandOver::OnLoadProgress>(this));
+    }
+    if (Game::HotfixDllInit()) {
+        ZORVDebug::Log("[GotoLogin] ✅ DLL preparation finished inside Download scene");
+        OpenReady();
+    } else {
+        Distrust(_lastModule);  // The loader stops at the one that fails.
+        onFailed();
+    }
+}
+
+void HandOver::OnLoadProgress(const DllLoadProgress& progress) {
+    _lastModule = progress.FileName;
+    const float fraction = progress.TotalCount > 0 ? FractionOf(progress.CurrentIndex, progress.TotalCount) : 1;
+    ShowCheck(Format("{0:F1}%", fraction * 100));
+}
+
+void HandOver::ShowCheck(std::string percentage) const {
+    if (!_panel.Exists()) return;
+    _panel.SetLabel(DownloadLanguage::GetLanguageDes("AssetsCheck"));
+    _panel.SetPercent(std::move(percentage));
+    _panel.SetSize("");
+}
+
+void HandOver::OpenReady() {
+    _panel.SetVisible(false);
+    SceneManager::OpenReady();
+    _hasOpenedReady = true;
+    onOpened();
+}
+
+}  // namespace lumbra

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/scene/component.h"
+#include "launcher/modules/hybrid_dll_loader.h"
+
+namespace lumbra {
+
+class ProgressPanel;
+
+/// Gives the process to the downloaded game: loads its modules, unless they are loaded, and opens "Ready".
+/// Main thread only.
+class HandOver : public base::Object {
+public:
+    /// A preference that is absent until the first hand-over has been reported, and 0 from then on.
+    static constexpr const char* firstDownloadFinish = "firstDownloadFinish";
+
+    /// "Ready" has been asked for.
+    Callback<void()> onOpened;
+    /// A module could not be loaded. The next update fetches it again.
+    Callback<void()> onFailed;
+
+    /// The modules are loaded in a routine of `host`.
+    HandOver(engine::Component& host, const ProgressPanel& panel) : _host(host), _panel(panel) {}
+
+    /// Lists the game's modules. Throws ArgumentError for one that is named twice.
+    void HotfixDllInit();
+    /// Does nothing while the modules are loading, or once "Ready" has been asked for.
+    void GotoLogin(bool filesHaveChanged);
+
+    /// Rebuilds the asset facade, so that it finds what has just been installed.
+    static void InitializeAssetWapperLoader();
+    /// Destroys the persistent objects that an earlier run of the game has marked with `DontDestroy`.
+    static void DestoryReadyObj();
+
+private:
+    Task<> LoadDllAndOpenReadyCoroutine();
+    void ShowCheck(std::string percentage) const;
+    void OnLoadProgress(const DllLoadProgress& progress);
+    void OpenReady();
+
+    engine::Component& _host;
+    const ProgressPanel& _panel;
+    /// The modules' names by the names of their files.
+    std::map<std::string, std::string> _hotDllDic;
+    std::string _lastModule;
+    bool _isLoading = false;
+    bool _hasOpenedReady = false;
+};
+
+}  // namespace lumbra

@@ -1,0 +1,51 @@
+#include "scenes/download/progress_panel.h"
+
+#include <algorithm>
+
+#include "installers/download_utility.h"
+#include "launcher/texts/download_language.h"
+
+namespace lumbra {
+
+void ProgressPanel::MeasureBar() { _sizeDelta = _widgets.progressImage->Rectangle().SizeDelta(); }
+
+void ProgressPanel::SetVisible(bool visible) const {
+    if (Exists()) _widgets.progressPanelObj->SetActive(visible);
+}
+
+void ProgressPanel::SetBar(float fraction) const {
+    _widgets.progressImage->Rectangle().SetSizeDelta({fraction * _sizeDelta.x, _sizeDelta.y});
+}
+
+void ProgressPanel::SetProgress(float fraction) const {
+    const float clamped = std::clamp(fraction, 0.0F, 1.0F);
+    SetBar(clamped);
+    SetPercent(Format("{0}%", static_cast<int>(clamped * 100)));
+}
+
+void ProgressPanel::ShowSpeed(float bytesPerSecond) const {
+    // Not a number counts as 0, and the limit keeps both conversions defined.
+    constexpr float kFastest = 1e12F;
+    const auto speed = static_cast<uint64_t>(bytesPerSecond > 0 ? std::min(bytesPerSecond, kFastest) : 0);
+    if (speed >= DownloadUtility::Mb) {
+        SetLabel(Format(DownloadLanguage::GetLanguageDes("UpdatingMb"), DownloadUtility::ToMb(speed)));
+    } else {
+        const auto kilobytes = static_cast<int>(DownloadUtility::ToKb(speed));
+        SetLabel(Format(DownloadLanguage::GetLanguageDes("UpdatingKb"), kilobytes));
+    }
+}
+
+void ProgressPanel::ResetDownloadProgressUI() const {
+    if (_widgets.progressImage) SetBar(0);
+    if (_widgets.percentText) SetPercent("0%");
+    if (_widgets.sizeText) SetSize("");
+}
+
+void ProgressPanel::ShowTotal(int64_t bytes) const {
+    if (!_widgets.sizeText || !_widgets.percentText) return;
+    const std::string total = DownloadUtility::ToSmartSize(bytes);
+    SetSize(Format("{0}/{0}", total));
+    SetPercent(Format("100% ({0}/{0})", total));
+}
+
+}  // namespace lumbra
