@@ -10,6 +10,7 @@
 #include "launcher/game.h"
 #include "launcher/tables/download_event_definition.h"
 #include "launcher/tables/player_setting_definition.h"
+#include "ui/screens/ui_manager.h"
 
 namespace lumbra {
 
@@ -48,6 +49,9 @@ void LocalPlatformImpl::Login() {
     if (engine::Preferences::GetInt(PlayerSettingDefinition::KeyIsLogin) == 1) {
         const std::string uid = engine::Preferences::GetText(PlayerSettingDefinition::KeyUID);
         EventCenter::Dispatch(DownloadEventDefinition::OnDistributePlatformLogin, ObjectArray{uid, ""});
+    } else {
+        using Framework::UI::UIManager;
+        UIManager::OpenDialog("login", "InputAccount", UIManager::currentUI());
     }
 }
 

@@ -16,8 +16,7 @@ using engine::ui::Mesh;
 constexpr int kCorners = 4;
 enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
 
-constexpr float kUnderlineHeight = 4;
-/// On both sides, so that the pieces under neighbouring characters meet.
+constexpr float kUnderlineRoom = 4;
 constexpr float kUnderlineOverhang = 1;
 
 int VertexCountOf(std::string_view text) { return kCorners * static_cast<int>(base::CodePointCount(text)); }
@@ -30,7 +29,8 @@ void FindBoxes(HyperlinkText::HyperlinkInfo& link, const Mesh& mesh, const engin
     link.boxes.clear();
     link.linefeedIndexList.clear();
     for (int i = link.startIndex; i < std::min(link.endIndex, mesh.VertexCount()); i += kCorners) {
-        const Vector2 min = PositionOf(mesh, i + BottomLeft);
+        // A glyph's quad ends with its ink, so the box takes in the room for the underline below it.
+        const Vector2 min = PositionOf(mesh, i + BottomLeft) - Vector2{0, kUnderlineRoom};
         const Vector2 max = PositionOf(mesh, i + TopRight);
         const size_t character = i / kCorners;
         if (link.boxes.empty() || layout.LineOf(character) != layout.LineOf(character - 1)) {
@@ -72,32 +72,31 @@ void HyperlinkText::OnPopulateMesh(Mesh& mesh) {
 
     const engine::ui::TextLayout layout = Layout();
     for (HyperlinkInfo& link : m_HrefInfos) FindBoxes(link, mesh, layout);
-    DrawUnderLine(mesh, mesh.VertexCount());
+    DrawUnderLine(mesh);
 }
 
-void HyperlinkText::DrawUnderLine(Mesh& mesh, int glyphVertices) {
+void HyperlinkText::DrawUnderLine(Mesh& mesh) {
     for (const HyperlinkInfo& link : m_HrefInfos) {
-        for (size_t line = 0; line < link.boxes.size(); ++line) {
-            const bool isLast = line + 1 == link.boxes.size();
-            const int end = isLast ? std::min(link.endIndex, glyphVertices) : link.linefeedIndexList[line + 1];
-            const float lowest = link.boxes[line].y;
-            for (int i = link.linefeedIndexList[line]; i < end; i += kCorners) {
-                MeshUnderLine(mesh, {PositionOf(mesh, i + BottomLeft).x, lowest},
-                              {PositionOf(mesh, i + BottomRight).x, lowest});
-            }
-        }
+        for (const Rect& box : link.boxes) MeshUnderLine(mesh, box.Min(), {box.XMax(), box.y});
     }
 }
 
 void HyperlinkText::MeshUnderLine(Mesh& mesh, Vector2 start, Vector2 end) {
     auto quad = GlyphQuad(U'—');
-    const float left = start.x - kUnderlineOverhang;
-    const float right = end.x + kUnderlineOverhang;
-    quad[0].position = {left, start.y};
-    quad[1].position = {right, end.y};
-    quad[2].position = {right, end.y + kUnderlineHeight};
-    quad[3].position = {left, start.y + kUnderlineHeight};
-    for (engine::ui::Vertex& vertex : quad) vertex.color = innerTextColor;
+    // The dash keeps its own weight, in the middle of its room.
+    const float weight = std::min(quad[TopLeft].position.y - quad[BottomLeft].position.y, kUnderlineRoom);
+    const float margin = (kUnderlineRoom - weight) / 2;
+    quad[BottomLeft].position = {start.x - kUnderlineOverhang, start.y + margin};
+    quad[BottomRight].position = {end.x + kUnderlineOverhang, end.y + margin};
+    quad[TopRight].position = {end.x + kUnderlineOverhang, end.y + margin + weight};
+    quad[TopLeft].position = {start.x - kUnderlineOverhang, start.y + margin + weight};
+
+    // Only the middle of the dash is stretched: its ends are faint.
+    const float middle = (quad[TopLeft].uv.x + quad[TopRight].uv.x) / 2;
+    for (engine::ui::Vertex& vertex : quad) {
+        vertex.color = innerTextColor;
+        vertex.uv.x = middle;
+    }
     mesh.AddQuad(quad);
 }
 

@@ -51,8 +51,7 @@ protected:
 
 private:
     void OnHyperlinkTextInfo(std::string name);
-    /// Only the first `glyphVertices` of the mesh belong to the text.
-    void DrawUnderLine(engine::ui::Mesh& mesh, int glyphVertices);
+    void DrawUnderLine(engine::ui::Mesh& mesh);
     void MeshUnderLine(engine::ui::Mesh& mesh, engine::Vector2 start, engine::Vector2 end);
 
     std::string m_OutputText;

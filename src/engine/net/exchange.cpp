@@ -100,7 +100,10 @@ void Exchange::SetUpMethod() {
 
     Set(CURLOPT_POSTFIELDS, _transfer->body.data());
     Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_transfer->body.size()));
-    if (!FindHeader(_transfer->headers, "Content-Type")) AddHeader("Content-Type: application/octet-stream");
+    if (!FindHeader(_transfer->headers, "Content-Type")) {
+        // A name without a value keeps the library from adding its own, that of a form.
+        AddHeader(_transfer->body.empty() ? "Content-Type:" : "Content-Type: application/octet-stream");
+    }
     AddHeader("Expect:");
     if (method == Method::Put) {
         Set(CURLOPT_CUSTOMREQUEST, "PUT");

@@ -89,4 +89,8 @@ JavaMachine::~JavaMachine() {
     EXPECT_FALSE(base::Contains(output, "WARNING")) << std::exchange(output, {});
 }
 
+std::string JavaMachine::TakeCalls() {
+    return engine::AndroidBridge::Class("com.lumbra.test.Calls").Call<std::string>("take");
+}
+
 }  // namespace support

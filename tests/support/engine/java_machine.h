@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace support {
 
 /// While it lives, the Android bridge leads to a real virtual machine that holds the classes of
@@ -9,6 +11,9 @@ public:
     JavaMachine();
     JavaMachine(const JavaMachine&) = delete;
     ~JavaMachine();
+
+    /// What the stand-ins have given to com.lumbra.test.Calls since the last time: "method[a, b]" for each call.
+    [[nodiscard]] static std::string TakeCalls();
 };
 
 }  // namespace support

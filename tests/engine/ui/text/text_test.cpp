@@ -43,6 +43,17 @@ protected:
     Canvas& canvas = support::MakeCanvas();
 };
 
+TEST_F(TextTest, GivesAPlainQuadForADecorationThatTheFontLacks) {
+    struct Decorated : Text {
+        void OnPopulateMesh(Mesh& mesh) override {
+            Text::OnPopulateMesh(mesh);
+            mesh.AddQuad(GlyphQuad(0x10FFFD));
+        }
+    };
+    support::AddElement<Decorated>(canvas);
+    EXPECT_EQ(Ink(), std::vector<std::uint8_t>(9, 255));
+}
+
 TEST_F(TextTest, ShowsAGlyphPixelForPixelAtAnyWindowSize) {
     canvas.Owner().AddComponent<CanvasScaler>()->referenceResolution = {640, 360};
     AddLabel("国", 20);
