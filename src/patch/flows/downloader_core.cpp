@@ -104,6 +104,8 @@ Task<> DownloaderCore::CleanVersionStatusManifest(std::string outputDir, int tar
         return names;
     });
     if (dropped.empty()) co_return;
+    // A plan made earlier counts on files that are gone now.
+    DiscardPreparedTasks();
     const auto isDropped = [&dropped](const std::string& name) { return dropped.contains(name); };
     resume.completedFiles.RemoveIf(isDropped);
     failedResources.RemoveIf(isDropped);
