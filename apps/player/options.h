@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace player {
+
+enum class Answer { Confirm, Close };
+
+struct Options {
+    engine::EngineOptions engine;
+    std::string scene = "Splash";
+    /// Absent when the dialogs are left to the user.
+    std::optional<std::vector<Answer>> answers;
+    std::optional<std::string> until;
+    std::optional<std::string> screenshot;
+    bool verbose = false;
+};
+
+/// Absent when only help was asked for, which it prints. Throws what is wrong, in one line.
+[[nodiscard]] std::optional<Options> ReadOptions(int argc, char** argv);
+
+}  // namespace player

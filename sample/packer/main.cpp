@@ -1,0 +1,56 @@
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "base/crypto/signature.h"
+#include "base/exception.h"
+#include "base/files/files.h"
+#include "base/files/paths.h"
+#include "packing.h"
+#include "scenes/register_types.h"
+
+namespace sample {
+namespace {
+
+void Pack(const std::string& out, int port, bool quickSplash) {
+    const std::string builtin = base::JoinPath(out, "builtin");
+    const std::string site = base::JoinPath(out, "site");
+    // Both are about to be replaced, so they had better be an earlier run's.
+    if (base::FileExists(base::JoinPath(out, "texts.yaml"))) {
+        throw base::ArgumentError(out + " holds the sample's sources; pack into another folder");
+    }
+    base::DeleteFolder(builtin);
+    base::DeleteFolder(site);
+
+    // The private key is never stored. A real game keeps its own where only its release process can reach it.
+    const base::SigningKeys keys = base::NewSigningKeys();
+    const Sources sources(port);
+    PackBuiltin(builtin, sources, keys.publicKey, quickSplash);
+    PackSite(site, sources, keys.privateKey);
+}
+
+}  // namespace
+}  // namespace sample
+
+int main(int argc, char** argv) try {
+    std::string out;
+    int port = 0;
+    bool quickSplash = false;
+    CLI::App app("Packs the sample game: the app's built-in files, and a site to update it from.", "pack-sample");
+    app.add_option("OUT", out, "Gets the folders builtin and site, which are replaced")->required();
+    app.add_option("--port", port, "Where the site will be served on loopback")
+        ->required()
+        ->check(CLI::Range(1, 65535));
+    app.add_flag("--quick-splash", quickSplash, "Gives the logos no time");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    }
+
+    lumbra::RegisterSceneTypes();
+    sample::Pack(out, port, quickSplash);
+} catch (const std::exception& error) {
+    std::cerr << "pack-sample: " << error.what() << '\n';
+    return 2;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "sources.h"
+
+namespace sample {
+
+/// Writes the app's built-in files, and makes their build settings this process's own: they hold the keys of the
+/// module cipher and name the platform.
+void PackBuiltin(const std::string& folder, const Sources& sources, std::string_view publicKey, bool quickSplash);
+
+/// Writes the tree for a web server: the remote settings, and each version of sample/patch laid over those before it.
+/// Comes after `PackBuiltin`.
+void PackSite(const std::string& folder, const Sources& sources, std::string_view privateKey);
+
+}  // namespace sample

@@ -1,0 +1,78 @@
+#include "assets/loading/bundle_packer.h"
+#include "base/crypto/digest.h"
+#include "base/files/files.h"
+#include "base/files/paths.h"
+#include "base/text/format.h"
+#include "framework/files/unix_path.h"
+#include "launcher/modules/module_file.h"
+#include "packing.h"
+#include "patch/records/manifest_text.h"
+
+namespace sample {
+namespace {
+
+/// Each folder of the sources is a bundle, with the folder's name as its path.
+void WriteBundles(const std::string& folder, const Files& sources) {
+    lumbra::BundlePacker packer;
+    for (const auto& [name, path] : sources) packer.Add(base::FolderOf(name)).AddFile(path);
+    packer.Write(folder);
+}
+
+Files SealModules(std::string_view privateKey) {
+    namespace ModuleFile = lumbra::ModuleFile;
+    Files files;
+    for (const auto& [module, path] : Sources::Modules()) {
+        const std::string name = ModuleFile::StoredName(module);
+        const std::string& stored = files[name] = ModuleFile::Encrypt(base::ReadFile(path));
+        files[name + ModuleFile::kSignatureSuffix] = ModuleFile::Sign(module, stored, privateKey);
+    }
+    return files;
+}
+
+/// Writes the manifests of successive versions. A file keeps the number of the version that last changed it, so an
+/// update fetches only what differs.
+class Releases {
+public:
+    std::string ManifestOf(int version, const Files& files) {
+        std::string text = base::Format("PatchVer: {0}\nAssets:\n", version);
+        for (const auto& [name, bytes] : files) {
+            Change& change = _lastChanges[name];
+            if (const std::string hash = base::Md5Hex(bytes); hash != change.hash) change = {hash, version};
+            text += base::Format("- name: {0}\n  length: {1}\n  patchVer: {2}\n  hash: {3}\n", name, bytes.size(),
+                                 change.version, change.hash);
+        }
+        return text;
+    }
+
+private:
+    struct Change {
+        std::string hash;
+        int version = 0;
+    };
+
+    std::map<std::string, Change> _lastChanges;
+};
+
+}  // namespace
+
+void PackSite(const std::string& folder, const Sources& sources, std::string_view privateKey) {
+    WriteFolder(folder, sources.Read("site"));
+
+    const std::string patches = base::JoinPath(folder, "cdn", lumbra::UnixPath::GetPlatform(), "Patches");
+    const Files modules = SealModules(privateKey);
+    Files content;
+    Releases releases;
+    for (int version = 1;; ++version) {
+        const Files changes = Sources::List(base::Format("patch/{0}", version));
+        if (changes.empty()) break;
+        for (const auto& [name, path] : changes) content[name] = path;
+
+        const std::string release = base::JoinPath(patches, std::to_string(version));
+        WriteBundles(release, content);
+        WriteFolder(release, modules);
+        const std::string manifest = releases.ManifestOf(version, ReadFolder(release));
+        base::WriteFile(base::JoinPath(release, lumbra::PatchDownloader::kRemoteManifestName), manifest);
+    }
+}
+
+}  // namespace sample

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace sample {
+
+/// Relative names and, for each, a path or the bytes.
+using Files = std::map<std::string, std::string>;
+
+/// What the sample is made from: the files authored in sample/, and what the build has made. Failures throw.
+class Sources {
+public:
+    /// `port` takes the place of "${PORT}" in YAML and JSON files.
+    explicit Sources(int port) : _port(port) {}
+
+    /// The paths of the authored files and the drawn pictures below a folder of sample/.
+    [[nodiscard]] static Files List(const std::string& folder);
+    /// The path of an authored file.
+    [[nodiscard]] static std::string PathOf(const std::string& name);
+    /// The paths of the fonts, by names that sort in the order of their use.
+    [[nodiscard]] static Files Fonts();
+    /// The paths of the game's code, by the names that the launcher loads.
+    [[nodiscard]] static Files Modules();
+
+    /// The bytes of the files that `List` finds.
+    [[nodiscard]] Files Read(const std::string& folder) const;
+
+private:
+    int _port;
+};
+
+/// The bytes of every file below a folder.
+[[nodiscard]] Files ReadFolder(const std::string& folder);
+void WriteFolder(const std::string& folder, const Files& files);
+
+}  // namespace sample

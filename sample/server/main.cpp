@@ -1,0 +1,106 @@
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+#include <httplib.h>
+#include <yaml-cpp/yaml.h>
+
+#include "account_server/account_service.h"
+
+namespace sample {
+namespace {
+
+/// Holds answers back as one slow line would, so that a download on loopback can be watched. Any thread.
+class SlowLine {
+public:
+    /// 0 is no limit.
+    explicit SlowLine(int kilobytesPerSecond) : _rate(1024.0 * kilobytesPerSecond) {}
+
+    void Carry(size_t bytes) {
+        if (_rate > 0) std::this_thread::sleep_until(Reserve(Seconds(static_cast<double>(bytes) / _rate)));
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    using Seconds = std::chrono::duration<double>;
+
+    Clock::time_point Reserve(Seconds time) {
+        const std::scoped_lock lock(_mutex);
+        return _freeAt = std::max(_freeAt, Clock::now()) + std::chrono::duration_cast<Clock::duration>(time);
+    }
+
+    double _rate;
+    std::mutex _mutex;
+    Clock::time_point _freeAt;
+};
+
+/// The launcher's three network lines are three addresses of the loopback interface.
+using Lines = std::array<httplib::Server, 3>;
+
+void Open(httplib::Server& server, const std::string& host, int port, const std::string& site, SlowLine& line) {
+    // One thread for each connection that the launcher keeps open.
+    server.new_task_queue = [] { return new httplib::ThreadPool(24); };
+    // The library's own options would let a second server share the port, and answer for another site.
+    server.set_socket_options([](int socket) {
+        const int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
+    server.set_tcp_nodelay(true);
+    server.set_mount_point("/", site);
+    server.set_file_request_handler(
+        [&line](const httplib::Request&, httplib::Response& response) { line.Carry(response.body.size()); });
+    if (!server.bind_to_port(host, port)) {
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + "; is the port in use?");
+    }
+}
+
+AccountService::Options AccountOptionsOf(const std::string& builtin) {
+    const YAML::Node account = YAML::LoadFile(builtin + "/settings.yaml")["account"];
+    return {.appId = account["appId"].as<std::string>(), .appKey = account["appKey"].as<std::string>()};
+}
+
+/// Until the process is ended.
+void Serve(const std::string& packed, int port, int rate) {
+    const std::string site = packed + "/site";
+    SlowLine line(rate);
+    AccountService accounts(AccountOptionsOf(packed + "/builtin"));
+    Lines lines;
+    lines[0].Post("/account/(.*)", [&accounts](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(
+            accounts.Answer({request.matches[1], request.body, request.get_header_value("Authorization")}),
+            "application/json");
+    });
+    for (size_t i = 0; i < lines.size(); ++i) Open(lines[i], "127.0.0." + std::to_string(i + 1), port, site, line);
+    std::cout << "serving: http://127.0.0.1:" << port << '\n' << std::flush;
+
+    std::vector<std::jthread> threads;
+    for (httplib::Server& server : lines) threads.emplace_back([&server] { server.listen_after_bind(); });
+}
+
+}  // namespace
+}  // namespace sample
+
+int main(int argc, char** argv) try {
+    std::string packed;
+    int port = 0;
+    int rate = 0;
+    CLI::App app("Serves the sample game's site and account service on loopback.", "serve-sample");
+    app.add_option("OUT", packed, "The folder that pack-sample made")->required()->check(CLI::ExistingDirectory);
+    app.add_option("--port", port, "The port that it was packed for")->required()->check(CLI::Range(1, 65535));
+    app.add_option("--rate", rate, "Slows the files to so many KB a second")->check(CLI::NonNegativeNumber);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    }
+
+    std::signal(SIGPIPE, SIG_IGN);
+    sample::Serve(packed, port, rate);
+} catch (const std::exception& error) {
+    std::cerr << "serve-sample: " << error.what() << '\n';
+    return 2;
+}

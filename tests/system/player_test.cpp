@@ -1,0 +1,61 @@
+#include <csignal>
+
+#include "base/files/files.h"
+#include "base/text/strings.h"
+#include "support/system/system_test.h"
+
+namespace {
+
+using support::Outcome;
+using support::Program;
+using testing::HasSubstr;
+
+class Player : public support::SystemTest {
+protected:
+    static void ExpectRefusal(const Arguments& command, const std::string& reason) {
+        const Outcome outcome = Program(command).Wait();
+        EXPECT_EQ(outcome.exitCode, 2) << reason;
+        EXPECT_THAT(base::SplitLines(outcome.errors), testing::ElementsAre(HasSubstr(reason)));
+    }
+};
+
+TEST_F(Player, RefusesMistakesInOneLine) {
+    const std::string player = PlayerCommand({})[0];
+    builtin.Write("scenes/Broken.yaml", "- {name: A, Nonsense: {}}");
+    const std::pair<Arguments, std::string> cases[] = {
+        {{player, "--builtin", builtin.Path()}, "--data"},
+        {{player, "--builtin", data / "nowhere", "--data", data.Path()}, "nowhere"},
+        {{player, "--builtin", site.Path(), "--data", data.Path()}, "settings.yaml"},
+        {PlayerCommand({"--fast"}), "--fast"},
+        {PlayerCommand({"--answer", "confirm,yes"}), "yes"},
+        {PlayerCommand({"--size", "1280"}), "--size"},
+        {PlayerCommand({"--scene", "Nowhere"}), "Nowhere"},
+        {PlayerCommand({"--scene", "Broken"}), "Nonsense"},
+    };
+    for (const auto& [command, reason] : cases) ExpectRefusal(command, reason);
+
+    builtin.Write("settings.yaml", "release.platfrom: Lumbra");
+    ExpectRefusal(PlayerCommand({}), "release.platfrom");
+}
+
+TEST_F(Player, KeepsItsFolderToItselfAndQuitsInOrderOnASignal) {
+    server.Tamper([](const support::SeenRequest& request, support::Reply& reply) {
+        reply.stall = request.path.ends_with(".sig");
+    });
+    for (const int signal : {SIGINT, SIGTERM}) {
+        base::DeleteFolder(data / "log");
+        server.ClearRecords();
+        Program player(PlayerCommand({"--answer", "confirm"}));
+        ASSERT_TRUE(player.WaitUntil([&] { return !Fetched().empty(); }));
+        ExpectRefusal(PlayerCommand({}), "another player");
+
+        player.Signal(signal);
+        const Outcome outcome = player.Wait();
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+        EXPECT_THAT(Log(), HasSubstr("ZORVLog_Shutdown"));
+    }
+    server.Release();
+    EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
+}
+
+}  // namespace

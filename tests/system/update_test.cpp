@@ -1,0 +1,108 @@
+#include <atomic>
+
+#include "base/json.h"
+#include "engine/assets/texture.h"
+#include "support/system/system_test.h"
+
+namespace {
+
+using support::Outcome;
+using testing::AllOf;
+using testing::Each;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
+
+class Launcher : public support::SystemTest {
+protected:
+    /// The names of the files of `target` that `installed` lacks or has with other bytes.
+    static std::vector<std::string> Differing(const Files& target, Files installed = {}) {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : target) {
+            if (installed[name] != bytes) names.push_back(name);
+        }
+        return names;
+    }
+};
+
+TEST_F(Launcher, InstallsTheGameOnceAndThenStartsWithoutAskingTheMirror) {
+    const support::TempFolder pictures;
+    const Outcome first = Play("confirm", {"--screenshot", pictures / "ready.png"});
+    ASSERT_TRUE(ReachedGame(first, 2));
+    EXPECT_EQ(first.errors, "");
+    EXPECT_THAT(first.output, testing::ContainsRegex("scene: Splash\nscene: Download\ndialog: .*MB \\[Confirm\\]\n"));
+    EXPECT_EQ(Fetched(), Differing(Published(2)));
+
+    // The middle button of the game's home screen is gold.
+    const auto screen = engine::Texture::FromPng(pictures.Read("ready.png"));
+    ASSERT_EQ(screen->Size(), engine::Vector2(1280, 720));
+    const engine::Pixel button = screen->At(550, 606);
+    EXPECT_TRUE(button.r > 220 && button.g > 160 && button.b < 150);
+
+    const Outcome second = Play();
+    EXPECT_TRUE(ReachedGame(second, 2));
+    EXPECT_EQ(second.errors, "");
+    EXPECT_THAT(server.Paths(), Each(Not(StartsWith("/cdn"))));
+}
+
+TEST_F(Launcher, UpdatesAndGoesBackFetchingOnlyWhatDiffers) {
+    SetRemoteSetting("resv", 1);
+    ASSERT_TRUE(ReachedGame(Play("confirm"), 1));
+
+    SetRemoteSetting("resv", 2);
+    ASSERT_TRUE(ReachedGame(Play("confirm"), 2));
+    EXPECT_EQ(Fetched(), Differing(Published(2), Published(1)));
+    EXPECT_LT(Fetched().size(), Published(1).size());
+
+    SetRemoteSetting("resv", 1);
+    EXPECT_TRUE(ReachedGame(Play("confirm"), 1));
+    EXPECT_EQ(Fetched(), Differing(Published(1), Published(2)));
+}
+
+TEST_F(Launcher, FetchesNoFileWhenTheSizeDialogIsClosed) {
+    EXPECT_EQ(Play().exitCode, 1);
+    EXPECT_THAT(Fetched(), IsEmpty());
+}
+
+TEST_F(Launcher, SendsAnOutdatedAppToTheStore) {
+    SetRemoteSetting("appver", "2.0.0");
+    SetRemoteSetting("appuri", server.Url("/new-app"));
+
+    const Outcome closed = Play("close");
+    EXPECT_EQ(closed.exitCode, 1);
+    EXPECT_THAT(closed.output, AllOf(HasSubstr("A new version of the app"), Not(HasSubstr("open:"))));
+
+    support::Program player(PlayerCommand({"--answer", "confirm"}));
+    EXPECT_TRUE(player.WaitForOutput("open: " + server.Url("/new-app") + "\n"));
+    EXPECT_THAT(server.Paths(), Each(Not(StartsWith("/cdn"))));
+}
+
+TEST_F(Launcher, RetryFinishesAFailedDownload) {
+    const std::string flaky = Published(2).begin()->first;
+    server.Tamper([flaky](const support::SeenRequest& request, support::Reply& reply) {
+        if (request.path.ends_with(flaky)) reply = {.status = 503};
+    });
+    const Outcome refused = Play("confirm,close");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.output, AllOf(HasSubstr("download: failed\n"), Not(HasSubstr("scene: Ready"))));
+
+    // Now the mirror recovers while the dialog is up, which is after the manifest was first asked for.
+    const auto manifests = std::make_shared<std::atomic<int>>(0);
+    server.Tamper([flaky, manifests](const support::SeenRequest& request, support::Reply& reply) {
+        if (request.path.ends_with("/patch_assets_Manifest.yaml")) ++*manifests;
+        if (request.path.ends_with(flaky) && *manifests < 2) reply = {.status = 503};
+    });
+    const Outcome retried = Play("confirm,confirm");
+    EXPECT_TRUE(ReachedGame(retried, 2));
+    EXPECT_THAT(retried.output, HasSubstr("[Retry]\nanswer: confirm\n"));
+}
+
+TEST_F(Launcher, QuitsAndSaysWhyWithoutItsSettings) {
+    site.Write("versions.json", "<html>Moved</html>");
+    const Outcome outcome = Play();
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.errors, HasSubstr("Failed to parse"));
+}
+
+}  // namespace
