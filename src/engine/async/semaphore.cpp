@@ -1,5 +1,6 @@
 #include "engine/async/semaphore.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace engine {
@@ -69,6 +70,13 @@ void Semaphore::Close() const {
 }
 
 int Semaphore::Available() const { return _state->available; }
+
+int Semaphore::Waiting() const {
+    return static_cast<int>(std::ranges::count_if(_state->queue, [](const auto& waiting) {
+        const auto ticket = waiting.lock();
+        return ticket && !ticket->called.IsDone();
+    }));
+}
 
 bool Semaphore::IsClosed() const { return _state->isClosed; }
 

@@ -45,6 +45,8 @@ public:
     void Close() const;
 
     [[nodiscard]] int Available() const;
+    /// Those in the queue, who have not been granted a place yet.
+    [[nodiscard]] int Waiting() const;
     [[nodiscard]] bool IsClosed() const;
 
 private:

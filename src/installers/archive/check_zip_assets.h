@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/net/web_request.h"
 #include "framework/vocabulary.h"
 
 namespace lumbra {
@@ -33,7 +35,7 @@ public:
     /// Asks the current mirror for the archive's size, and gives `action` that, or 0 on failure.
     Task<> GetZipSize(Callback<void(uint64_t)> action);
     /// Without a size from `GetZipSize` it takes the one that the mirror announces. Throws IoError when "temp" cannot
-    /// be opened or moved.
+    /// be opened, moved or removed.
     Task<> StartDownload();
     /// The older way: asks for the size itself, and appends straight to "zipFile.zip".
     Task<> DownloadFile();
@@ -48,7 +50,10 @@ private:
     /// Both ask the current mirror for what their file lacks, and say whether the file is then whole.
     Task<bool> ResumeTemp();
     Task<bool> AppendToArchive();
-    [[nodiscard]] bool IsShort(const std::string& path) const;
+    Task<> ReportEverySecond(engine::net::WebRequest request) const;
+    /// What is wrong with `path` after the request that was to complete it, if anything is.
+    [[nodiscard]] std::optional<std::string> Judge(const engine::net::WebRequest& request,
+                                                   const std::string& path) const;
 
     void onProgress(uint64_t current, float speed) const;
     /// After the last mirror it goes back to the first, and gives false.

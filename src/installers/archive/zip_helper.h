@@ -29,6 +29,10 @@ public:
 protected:
     virtual void OnProgressChanged(const ProgressEventArgs& e) { ProgressChanged.Raise(e); }
     virtual void OnCompressionCompleted() { progressCompleted.Raise(); }
+
+private:
+    /// Both paths are absolute.
+    void CompressDirectory(const std::string& rootFolder, const std::string& archive);
 };
 
 }  // namespace lumbra
