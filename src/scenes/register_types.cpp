@@ -1,8 +1,7 @@
 #include "scenes/register_types.h"
 
 #include "base/reflection/type_builder.h"
-#include "channels/register_types.h"
-#include "patch/register_types.h"
+#include "installers/register_types.h"
 #include "scenes/dialogs/animated_button.h"
 #include "scenes/dialogs/dmm_menu_item_controller.h"
 #include "scenes/dialogs/init_update_controller.h"
@@ -37,8 +36,7 @@ void RegisterDownloadScene() {
 }  // namespace
 
 void RegisterSceneTypes() {
-    RegisterChannelTypes();
-    RegisterPatchTypes();
+    RegisterInstallerTypes();
     RegisterDialogs();
     RegisterDownloadScene();
     base::Register<Splash>("Splash");

@@ -373,5 +373,42 @@ TEST_F(DownloadScene, RotatesSlidesAndCaptions) {
     EXPECT_EQ(shown(), "1c ");
 }
 
+// ---- The first-install archive
+
+TEST_F(DownloadScene, InstallsFromTheArchiveAfterADeadMirrorAndADamagedCopy) {
+    const support::TempFolder tree;
+    tree.Write("content/sub/a", "one");
+    tree.Write("content/zip_Manifest.yaml", "Assets:\n- {name: sub/a, length: 3, patchVer: 1, hash: x}\n");
+    ZipHelper().CompressFolder(tree / "content", tree / "archive");
+    mirror.Publish(1, {{"b", "four"}});
+    CreateGame(ReleasePlatform::U8Combain);
+    Configure(R"("zipVersion": 7)");
+    Start();
+    Controller().InitZipUtility();
+    dialogs.clear();
+
+    Controller().StartDownloadZipFile();
+    RunUntil([&] { return !dialogs.empty(); });
+    EXPECT_EQ(ShownDialog(), "UpdateFailed / Retry");
+    EXPECT_TRUE(AssetsController::StartZipFile);
+
+    const std::string path =
+        mirror.Base().substr(mirror.server.Url().size()) + "/" + UnixPath::GetPlatform() + "/Patches/zip/7/zipFile.zip";
+    mirror.server.Serve(path, "no archive");
+    EXPECT_EQ(Confirm(), "UpdateFailed / Retry");
+    EXPECT_FALSE(base::FileExists(data / "zipFile.zip"));
+
+    mirror.server.Serve(path, tree.Read("archive"));
+    EXPECT_EQ(Confirm(), "Ready");
+    EXPECT_EQ(data.Read("bundles/sub/a"), "one");
+    EXPECT_EQ(data.Read("bundles/b"), "four") << "the patch update follows";
+    EXPECT_TRUE(base::FileExists(data / "Patches/local_assets_Manifest.yaml"));
+    EXPECT_FALSE(base::FileExists(data / "zipFile.zip"));
+    EXPECT_EQ(engine::Preferences::GetText("AppVersion"), engine::Application::Version());
+    EXPECT_EQ(ConsoleCount("loading_start"), 1);
+    EXPECT_EQ(ConsoleCount("newPlayer_download 11"), 2);
+    EXPECT_EQ(ConsoleCount("newPlayer_download 3"), 1);
+}
+
 }  // namespace
 }  // namespace lumbra

@@ -27,7 +27,9 @@ void AssetsController::Reflect(base::TypeBuilder<AssetsController>& type) {
         .Field<&AssetsController::backgroundLabelText>("backgroundLabelText");
 }
 
-AssetsController::AssetsController() : _update(_panel, Bind<&AssetsController::GotoLogin>(this)) {
+AssetsController::AssetsController()
+    : _update(_panel, Bind<&AssetsController::GotoLogin>(this)),
+      _zip(*this, _panel, Bind<&PatchUpdate::CheckUpdateWithDownloader>(&_update)) {
     _handOver.onOpened = Bind<&AssetsController::InvokeSelfDestruct>(this);
     _handOver.onFailed = Bind<&PatchUpdate::OnNetworkError>(&_update);
 }
@@ -35,6 +37,7 @@ AssetsController::AssetsController() : _update(_panel, Bind<&AssetsController::G
 Task<> AssetsController::SafeInitializeAsync() {
     ZORVDebug::Log("[AssetsController] 🔄 Starting safe initialization with Game configuration ready");
     _clicks.Add(fullScreenButton, Bind<&AssetsController::OnClickFullScreen>(this));
+    StartZipFile = false;
     _panel.MeasureBar();
     engine::ui::Graphic::DefaultMaterial()->shader = "UI/FixedUI";
     ForEachObserver(EventCenter::Observe);

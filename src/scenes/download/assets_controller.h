@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/events/event_dispatcher.h"
+#include "installers/archive/zip_download_flag.h"
 #include "launcher/download_controller.h"
 #include "scenes/click_bindings.h"
 #include "scenes/download/hand_over.h"
@@ -11,6 +12,7 @@
 #include "scenes/download/progress_panel.h"
 #include "scenes/download/safe_ui_component.h"
 #include "scenes/download/slide_show.h"
+#include "scenes/download/zip_install.h"
 
 namespace lumbra {
 
@@ -32,6 +34,8 @@ public:
         static void Reflect(base::TypeBuilder<BackgroundSlide>& type);
     };
 
+    static inline bool& StartZipFile = zipDownloadStarted;
+
     std::vector<BackgroundSlide> backgroundSlides;
     Handle<engine::ui::Text> backgroundLabelText;
 
@@ -43,7 +47,11 @@ public:
     static void InitializeAssetWapperLoader() { HandOver::InitializeAssetWapperLoader(); }
     static void DestoryReadyObj() { HandOver::DestoryReadyObj(); }
 
+    // A first installation from one archive, which then joins the patch update. The scene itself does not take this
     // way.
+    void InitZipUtility() { _zip.InitZipUtility(_cnds); }
+    void StartDownloadZipFile() { _zip.StartDownloadZipFile(); }
+    void ReStartDownloadZipFile() { _zip.ReStartDownloadZipFile(); }
 
 protected:
     Task<> SafeInitializeAsync() override;
@@ -67,6 +75,7 @@ private:
     ProgressPanel _panel{*this};
     PatchUpdate _update;
     HandOver _handOver{*this, _panel};
+    ZipInstall _zip;
     /// The mirrors that the version gate has chosen.
     std::vector<std::string> _cnds;
     uint32_t _selfDestructInvokeID = 0;
