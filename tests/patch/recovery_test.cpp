@@ -1,4 +1,5 @@
 #include <mutex>
+#include <random>
 
 #include <gmock/gmock.h>
 
@@ -98,6 +99,65 @@ TEST_F(Recovery, BodiesAreFlushedBeforeTheManifestRecordsThem) {
     ASSERT_TRUE(Download());
     EXPECT_THAT(steps, ElementsAre("/download_pending.yaml", "flush", "body", "body", "flush",
                                    "/local_patch_assets_Manifest.yaml", "flush"));
+}
+
+TEST_F(Recovery, AFailedFlushFailsTheRunAndNoneOfItsFilesIsBelieved) {
+    mirror.Publish(11, MakePatchFiles(10));
+    Analyze(11);
+    {
+        support::FileFaults faults(folder);
+        faults.FailWhen([&](base::FileOperation operation, const std::string&) {
+            return operation == base::FileOperation::Sync && !Installed().empty();
+        });
+        EXPECT_FALSE(Download());
+    }
+    EXPECT_EQ(lastMessage, "下载失败，10 个文件失败");
+    EXPECT_EQ(Analyze(11).files, 10);
+}
+
+TEST_F(Recovery, NoChainOfFaultsAndRollbacksEndsOnAMixedSet) {
+    mirror.Publish(14, MakePatchFiles(12));
+    mirror.Publish(15, MakePatchFiles(14, 'b'));
+    std::mt19937 random(1);
+    for (int round = 0; round < 40; ++round) {
+        const int target = 12 + static_cast<int>(random() % 4);
+        SCOPED_TRACE(Format("round {0}, target {1}", round, target));
+        downloader->SetBatchMode(static_cast<BatchMode>(random() % 4));
+        support::FileFaults faults(folder);
+        const int step = 1 + static_cast<int>(random() % 60);
+        const bool isSound = round % 4 == 3;
+        if (!isSound) random() % 2 == 0 ? faults.FailFrom(step) : faults.FailOnly(step);
+
+        const bool starts = Update(target);
+        ASSERT_TRUE(starts || !isSound);
+        if (starts) ASSERT_EQ(Installed(), mirror.Files(target));
+        if (random() % 2 == 0) Restart();
+    }
+}
+
+TEST_F(Recovery, ADowngradeFindsAFileThatOnlyAnUnfinishedUpdateBrought) {
+    ASSERT_TRUE(Update(12));
+    mirror.server.Tamper([](const support::SeenRequest& request, support::Reply& reply) {
+        if (request.path.ends_with("13/d/changed")) reply.status = 500;
+    });
+    ASSERT_FALSE(Update(13));
+    mirror.Publish(14, {{"d/changed", "newest"}});
+    auto entries = mirror.Entries(14);
+    std::erase_if(entries, [](const ResourceInfo& entry) { return entry.name == "added"; });
+    mirror.PublishManifest(14, entries);
+    ASSERT_TRUE(Update(14));
+
+    EXPECT_TRUE(Update(12));
+    EXPECT_EQ(Installed(), mirror.Files(12));
+}
+
+TEST_F(Recovery, AStoredManifestOfAnotherVersionDoesNotEndTheUpdate) {
+    ASSERT_TRUE(Update(13));
+    base::DeleteFile(folder + "/kept");
+    Await(downloader->DownloadVersionMatchedCoroutine(12, true));
+
+    EXPECT_TRUE(Update(12));
+    EXPECT_EQ(Installed(), mirror.Files(12));
 }
 
 TEST_F(Recovery, AResumedUpdateSkipsOnlyTheFilesThatItCanProve) {

@@ -111,10 +111,13 @@ Task<> DownloaderCore::CleanVersionStatusManifest(std::string outputDir, int tar
     failedResources.RemoveIf(isDropped);
 }
 
-Task<> DownloaderCore::GenerateFinalManifestAndCleanup(std::string outputDir, FinalMerge merge) {
-    return disk.Run([folder = PatchFolder(std::move(outputDir)), merge = std::move(merge)] {
-        folder.GenerateFinalManifestAndCleanup(merge);
+Task<bool> DownloaderCore::GenerateFinalManifestAndCleanup(std::string outputDir, FinalMerge merge) {
+    const bool isFlushed = co_await disk.Run([folder = PatchFolder(outputDir), merge = std::move(merge)] {
+        return folder.GenerateFinalManifestAndCleanup(merge);
     });
+    // A digest would prove nothing now: the system may answer from memory what never reached the disk.
+    if (!isFlushed) resume.ClearProgress({.outputDir = outputDir});
+    co_return isFlushed;
 }
 
 Callback<void()> DownloaderCore::FailedFilesListWriter(const DownloadJob& forJob) const {

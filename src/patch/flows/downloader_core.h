@@ -80,7 +80,8 @@ public:
     Task<bool> MarkPending(Run& run, ResourceList resources);
     /// The downgrade clean-up. Throws IoError.
     Task<> CleanVersionStatusManifest(std::string outputDir, int targetVersion);
-    Task<> GenerateFinalManifestAndCleanup(std::string outputDir, FinalMerge merge);
+    /// False when the files could not be flushed. The progress file is gone then, so that all are fetched again.
+    Task<bool> GenerateFinalManifestAndCleanup(std::string outputDir, FinalMerge merge);
     /// The writing of the failed-file list, to be run on any thread.
     [[nodiscard]] Callback<void()> FailedFilesListWriter(const DownloadJob& forJob) const;
 

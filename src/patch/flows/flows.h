@@ -34,6 +34,8 @@ void DistributeResourcesToQueues(DownloaderCore& core, const ResourceList& resou
 /// files are all counted or it is cancelled.
 Task<> ExecuteForEach(Run& run, int count, Callback<Task<>(int index)> job);
 
+/// For a fault of the disk that leaves none of the run's files to be counted on.
+void FailAll(DownloaderCore& core, Run& run, const ResourceList& resources);
 /// Marks the files as pending. If that fails, it counts them all as failed and gives false.
 Task<bool> BeginResources(DownloaderCore& core, Run& run, ResourceList resources);
 /// Fetches the files through ten queues, each with one request at a time.

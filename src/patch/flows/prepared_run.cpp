@@ -104,7 +104,8 @@ Task<> ExecutePreparedDownloadCoroutine(DownloaderCore& core, UpdatePlan plan) {
     if (success) {
         FinalMerge merge{.filteredResources = plan.filteredResources};
         if (core.epoch == plan.epoch + 1) merge.examinedVersion = plan.version;
-        co_await core.GenerateFinalManifestAndCleanup(plan.job.outputDir, std::move(merge));
+        success = co_await core.GenerateFinalManifestAndCleanup(plan.job.outputDir, std::move(merge));
+        if (!success) FailAll(core, *run, resources);
     }
     ReportStatus(core, *run, success, mode == Disabled ? kOwnLines : kBatchLines);
     if (run.HasEnded()) co_return;

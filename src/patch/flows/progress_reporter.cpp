@@ -103,7 +103,7 @@ void ProgressReporter::UpdateStatusText(const std::string& status) const {
     ZORVDebug::Log(status);
 }
 
-void ProgressReporter::LogActiveDownloadBaseUrlsIfNeeded(const std::vector<std::string>& mirrors) {
+void ProgressReporter::LogActiveDownloadBaseUrlsIfNeeded(const std::vector<std::string>& mirrors) try {
     if (hasLoggedActiveCdnBases) return;
     std::vector<std::string> hosts;
     for (const std::string& mirror : mirrors) {
@@ -114,6 +114,8 @@ void ProgressReporter::LogActiveDownloadBaseUrlsIfNeeded(const std::vector<std::
     if (hosts.empty()) return;
     Log("[HighSpeedBackgroundDownloader] 🌐 当前下载基地址: {0}", base::Join(hosts, ", "));
     hasLoggedActiveCdnBases = true;
+} catch (const std::exception& error) {
+    LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 记录下载基地址失败: {0}", error.what());
 }
 
 std::string ProgressReporter::ExtractBaseUrl(const std::string& url) {

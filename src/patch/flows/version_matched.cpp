@@ -91,6 +91,11 @@ private:
     Task<std::optional<ResourceList>> ReadManifest(bool skipManifestDownload) try {
         const std::optional<std::string> path = co_await ObtainManifest(skipManifestDownload);
         if (!path) co_return std::nullopt;
+        if (skipManifestDownload) {
+            const int header =
+                co_await _core.disk.Run([path] { return DownloadService::GetManifestPatchVersion(*path); });
+            _isManifestOfTarget = header == Job().targetResv;
+        }
         co_return co_await _core.disk.Run([path] { return ResourceList(DownloadService::ParseManifest(*path)); });
     } catch (const std::exception& error) {
         _reporter.UpdateStatusText(base::Concat("❌ 清单解析失败: ", error.what()));
@@ -106,7 +111,8 @@ private:
             return ResourceList(ChooseDownloadTargets(folder, kept, all.Count(), version));
         });
         co_await DiscardResumeRecords();
-        _merge = {.filteredResources = _targets, .examinedVersion = Job().targetResv};
+        _merge = {.filteredResources = _targets};
+        if (_isManifestOfTarget) _merge.examinedVersion = Job().targetResv;
         const bool wasPrepared = _core.analyzedContent.has_value();
         if (wasPrepared) TakeOver(*_core.analyzedContent);
         SetUpCounters(wasPrepared ? "DownloadVersionMatched(Prepared)" : "DownloadVersionMatched");
@@ -195,6 +201,8 @@ private:
     ProgressReporter& _reporter;
     ActiveRun _run;
     PatchFolder _folder;
+    /// A stored manifest may be that of another version, and cannot show then that the target is whole.
+    bool _isManifestOfTarget = true;
     ResourceList _targets;
     FinalMerge _merge;
 };

@@ -158,14 +158,20 @@ Task<> ExecuteForEach(Run& run, int count, Callback<Task<>(int)> job) {
     return ExecuteConcurrentDownloads(run, std::move(workers), count);
 }
 
-Task<bool> BeginResources(DownloaderCore& core, Run& run, ResourceList resources) {
-    core.reporter.fileProgress = run.fileProgress = {.total = resources.Count()};
-    if (co_await core.MarkPending(run, resources)) co_return true;
-    core.reporter.progress = run.fileProgress;
+void FailAll(DownloaderCore& core, Run& run, const ResourceList& resources) {
+    const int count = resources.Count();
+    run.fileProgress = {.total = count, .current = count, .failed = count};
+    core.reporter.progress = core.reporter.fileProgress = run.fileProgress;
     for (const ResourceInfo& resource : resources) {
         run.failedNames.insert(resource.name);
         core.failedResources.Add(resource);
     }
+}
+
+Task<bool> BeginResources(DownloaderCore& core, Run& run, ResourceList resources) {
+    core.reporter.fileProgress = run.fileProgress = {.total = resources.Count()};
+    if (co_await core.MarkPending(run, resources)) co_return true;
+    FailAll(core, run, resources);
     co_return false;
 }
 

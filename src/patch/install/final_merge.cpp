@@ -39,6 +39,19 @@ void DropDoubtfulEntries(std::vector<ResourceInfo>& local, const PendingFiles& p
     });
 }
 
+/// A file that an unfinished update has left and the target no longer lists stays, as every such file does. It needs an
+/// entry all the same, or no downgrade would find it: one that matches no manifest's and does not raise the header.
+void AddStrayFiles(std::vector<ResourceInfo>& local, const PendingFiles& pending,
+                   const std::vector<ResourceInfo>& listed, const PatchFolder& folder) {
+    std::unordered_set<std::string_view> listedNames(listed.size());
+    for (const ResourceInfo& entry : listed) listedNames.insert(entry.name);
+    const int header = std::max(HighestPatchVersion(local), HighestPatchVersion(listed));
+    for (const auto& [name, version] : pending.Versions()) {
+        if (version > header || listedNames.contains(name) || !folder.HasFile(name)) continue;
+        local.push_back({.name = name, .length = -1, .patchVer = version});
+    }
+}
+
 }  // namespace
 
 int PatchFolder::RecoverFromTempRecords() const {
@@ -91,8 +104,21 @@ bool PatchFolder::CollectAndMergeTempRecords() const try {
     return false;
 }
 
-void PatchFolder::GenerateFinalManifestAndCleanup(const FinalMerge& merge) const try {
+bool PatchFolder::GenerateFinalManifestAndCleanup(const FinalMerge& merge) const {
     Log("[HighSpeedBackgroundDownloader] 📋 开始生成本地版本文件...");
+    bool isFlushed = false;
+    try {
+        // The bodies were written without a flush. They must be on the disk before a manifest says so.
+        if (PendingFiles::ExistIn(_outputDir)) base::SyncFileSystem(_outputDir);
+        isFlushed = true;
+        Record(merge);
+    } catch (const base::IoError& error) {
+        LogError("[HighSpeedBackgroundDownloader] ❌ 生成最终清单失败: {0}", error.what());
+    }
+    return isFlushed;
+}
+
+void PatchFolder::Record(const FinalMerge& merge) const {
     const bool areRecordsMerged = CollectAndMergeTempRecords();
 
     if (!merge.filteredResources.IsEmpty()) {
@@ -114,18 +140,16 @@ void PatchFolder::GenerateFinalManifestAndCleanup(const FinalMerge& merge) const
 
     if (areRecordsMerged) TempRecords::CleanupTempRecords();
     Log("[HighSpeedBackgroundDownloader] ✅ 下载完成后处理: 本地清单已更新，临时记录已清理");
-} catch (const base::IoError& error) {
-    LogError("[HighSpeedBackgroundDownloader] ❌ 生成最终清单失败: {0}", error.what());
 }
 
 void PatchFolder::MergeSucceeded(const FinalMerge& merge, const std::vector<ResourceInfo>& succeeded) const {
     PendingFiles pending(_outputDir);
-    // The bodies were written without a flush. They must be on the disk before a manifest says so.
-    if (!pending.Versions().empty()) base::SyncFileSystem(_outputDir);
-
     const bool endsUpdate = merge.examinedVersion && merge.failedNames.empty();
     std::vector<ResourceInfo> local = LoadVersionStatusManifest();
-    if (endsUpdate) DropDoubtfulEntries(local, pending, *merge.examinedVersion);
+    if (endsUpdate) {
+        DropDoubtfulEntries(local, pending, *merge.examinedVersion);
+        AddStrayFiles(local, pending, succeeded, *this);
+    }
     if (!SaveVersionStatusManifest(Merged(local, succeeded))) return;
     if (endsUpdate) pending.Clear();
 

@@ -50,8 +50,9 @@ public:
     [[nodiscard]] int RecoverFromTempRecords() const;
     /// False when there were records and they could not be merged. They are kept then.
     bool CollectAndMergeTempRecords() const;
-    /// Flushes the files to the disk, records those that did not fail, and ends the update if none did.
-    void GenerateFinalManifestAndCleanup(const FinalMerge& merge) const;
+    /// Flushes the files to the disk, records those that did not fail, and ends the update if none did. False when the
+    /// flush fails, for any of them may be damaged then. A failure to record them only costs the next start some work.
+    bool GenerateFinalManifestAndCleanup(const FinalMerge& merge) const;
 
     // ---- Going back to a lower version (downgrade.cpp)
 
@@ -65,6 +66,7 @@ public:
     void RemoveLeftoversAbove(int targetVersion, const ResourceList& targetResources) const;
 
 private:
+    void Record(const FinalMerge& merge) const;
     void MergeSucceeded(const FinalMerge& merge, const std::vector<ResourceInfo>& succeeded) const;
 
     std::string _outputDir;
