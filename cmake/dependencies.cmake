@@ -13,7 +13,6 @@ find_package(Protobuf REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(tsl-ordered-map REQUIRED)
 find_package(yaml-cpp REQUIRED)
-find_path(CONCURRENTQUEUE_INCLUDE_DIR concurrentqueue/concurrentqueue.h REQUIRED)
 
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale)

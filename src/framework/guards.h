@@ -69,7 +69,7 @@ bool CallATTT(const base::Callback<Signature>& action, auto&& t1, auto&& t2, aut
 template <class R, class... Parameters, class Values>
 bool CallD(const base::Callback<R(Parameters...)>& action, const Values& args) {
     if (!action.IsAlive()) return false;
-    if (args.size() != sizeof...(Parameters)) throw base::ArgumentError("Parameter count mismatch.");
+    if (args.size() != sizeof...(Parameters)) throw base::ArgumentError("Too few or too many arguments.");
     return [&]<size_t... Index>(std::index_sequence<Index...>) {
         return Exec::Ex(action, args[Index].template As<Parameters>()...);
     }(std::index_sequence_for<Parameters...>());

@@ -33,7 +33,7 @@ public:
 
     T& operator[](size_t index) const {
         if (!_items) throw base::NullReferenceError("The array is absent.");
-        if (index >= size()) throw base::OutOfRangeError("Index was outside the bounds of the array.");
+        if (index >= size()) throw base::OutOfRangeError("The array has no such element.");
         return (*_items)[index];
     }
 

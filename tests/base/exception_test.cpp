@@ -25,7 +25,7 @@ TEST(Exception, NamesItsCallsAcrossLibraries) {
         (void)Parse<int>("x");
         FAIL();
     } catch (const std::exception& error) {
-        EXPECT_THAT(Describe(error), StartsWith("FormatError: Input string was not in a correct format.\n"));
+        EXPECT_THAT(Describe(error), StartsWith("FormatError: The text is not a value of the expected kind.\n"));
         EXPECT_EQ(SourceOf(error), "liblumbra_base.so");
         EXPECT_THAT(StackTextOf(error), StartsWith("int base::Parse<int>"));
         EXPECT_THAT(StackTextOf(error), ContainsRegex(R"(\(at src/base/text/parse.cpp:[0-9]+\).*exception_test.cpp)"));

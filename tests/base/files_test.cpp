@@ -121,6 +121,8 @@ TEST_F(Files, DeletingAFolderDoesNotFollowLinks) {
     folder.Write("doomed/a/b", "x");
     ASSERT_EQ(symlink("../outside", (folder / "doomed/link").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", (folder / "doomed/broken").c_str()), 0);
+    ASSERT_EQ(symlink("outside", (folder / "link").c_str()), 0);
+    DeleteFolder(folder / "link/");
     DeleteFolder(folder / "doomed");
     EXPECT_FALSE(FolderExists(folder / "doomed"));
     EXPECT_THAT(folder.Contents(), ElementsAre(Pair("outside/precious", "x")));

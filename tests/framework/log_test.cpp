@@ -106,7 +106,7 @@ TEST_F(Logging, StandardPropertiesComeFirstAndErrorsNameTheirCaller) {
 TEST_F(Logging, TheConsoleShowsEachEntryAtItsSeverity) {
     ZORVLog::Initialize({}, LogLevel::Warning);
     ZORVLog::Warning("Bare");
-    ZORVLog::Warning("Pairs", {{"a", true}, {"line", 9}, {"b", nullptr}});
+    ZORVLog::Warning("Pairs", {{"a", true}, {"line", 9}, {"b", nullptr}, {"c", base::Json{1, 2}}});
     ZORVLog::Warning("NoText", {{"message", nullptr}});
     ZORVDebug::LogWarning(std::optional<int>(), services);
     ZORVDebug::Assert(true);
@@ -117,7 +117,7 @@ TEST_F(Logging, TheConsoleShowsEachEntryAtItsSeverity) {
     ZORVLog::SetFileOutput(false);
     ZORVLog::Error("Nowhere");
 
-    EXPECT_EQ(ConsoleText(LogType::Warning), "[Bare]\n[Pairs] a=True, b=\nNoText\nnull\n");
+    EXPECT_EQ(ConsoleText(LogType::Warning), "[Bare]\n[Pairs] a=True, b=, c=[1,2]\nNoText\nnull\n");
     EXPECT_EQ(ConsoleText(LogType::Error), "Assertion failed\nbroken\n");
     EXPECT_EQ(LogEntries("Debug.LogWarning").at(0)["properties"]["context"], "DontDestroy");
     EXPECT_EQ(LogEntries("Exception").at(0)["properties"]["exception_type"], "base::IoError");
@@ -198,6 +198,9 @@ TEST_F(Logging, ABadDiskCostsEntriesButNeverFailsTheCaller) {
     ZORVLog::Flush();
     support::FileFaults faults;
     faults.FailAll();
+    engine::Console::OnMessage() += [](const std::string&, const std::string&, LogType type) {
+        if (type == LogType::Error) ZORVLog::Flush();
+    };
     ZORVLog::Info("Lost");
     ZORVLog::Flush();
     faults.Heal();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/exception.h"
+#include "engine/loop/loop.h"
 #include "engine/net/http_client.h"
 #include "framework/net/downloaders.h"
 #include "framework/net/hfr.h"
@@ -179,6 +180,15 @@ TEST_F(Downloaders, SpeedCountsNewBytesAndDoesNotWrapAfterAFailure) {
     EXPECT_EQ(downloader->speed(), 0U);
 }
 
+TEST_F(Downloaders, StoppingEndsTheTransferInFlight) {
+    Start({"/slow", "/a"});
+    AwaitStall();
+    downloader->Stop();
+    EXPECT_FALSE(engine::Loop::IsAwaitingBackgroundWork());
+    EXPECT_FALSE(IsSampling());
+    EXPECT_EQ(strategy->trace, "<");
+}
+
 TEST_F(Downloaders, HoweverARunEndsItsTimerEndsAndTheStrategyHearsNoMore) {
     const base::Callback<void()> endings[] = {
         [&] { downloader->Stop(); },
@@ -203,6 +213,7 @@ TEST_F(Downloaders, HoweverARunEndsItsTimerEndsAndTheStrategyHearsNoMore) {
     AwaitStall();
     for (const auto& host : engine::LoadedObjects<Framework::Empty>()) engine::DestroyImmediate(&host->Owner());
     EXPECT_FALSE(IsSampling());
+    EXPECT_FALSE(engine::Loop::IsAwaitingBackgroundWork());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(Reports, TheFirstExceptionSendsTheDiaryAndThenAScreenshot) {
     EXPECT_THAT(Form(0), HasSubstr("&desc=&log=header\n\n【异常】\n——————————\nIoError: boom\n"));
 
     const std::string title = Form(0).substr(6, Form(0).find('&') - 6);
-    EXPECT_THAT(title, testing::MatchesRegex("!【异常】 [a-z_]+\\.cpp第[0-9]+行"));
+    EXPECT_THAT(title, testing::MatchesRegex("!【异常】 reports_test\\.cpp第[0-9]+行"));
     const auto upload = server.Requests()[1];
     EXPECT_EQ(upload.method, "PUT");
     ASSERT_THAT(upload.body, StartsWith(std::string{static_cast<char>(title.size()), 0, 0, 0} + title));

@@ -23,8 +23,8 @@ class Aes {
 public:
     Aes(std::string_view mode, Direction direction, std::string_view key, std::string_view iv) {
         const EVP_CIPHER* cipher = EVP_get_cipherbyname(Format("AES-{0}-{1}", 8 * key.size(), mode).c_str());
-        Require(cipher != nullptr, "Specified key is not a valid size for this algorithm.");
-        Require(SizeOf(iv) == EVP_CIPHER_get_iv_length(cipher), "The initialization vector is not a valid size.");
+        Require(cipher != nullptr, "An AES key has 16, 24 or 32 bytes.");
+        Require(SizeOf(iv) == EVP_CIPHER_get_iv_length(cipher), "The initial vector has the wrong length.");
         Require(EVP_CipherInit_ex2(_context.get(), cipher, In(key), In(iv), direction == Direction::Encrypt, nullptr),
                 "The cipher could not be set up.");
     }

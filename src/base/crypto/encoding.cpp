@@ -55,7 +55,7 @@ std::optional<std::string> TryFromBase64(std::string_view text) {
 
 std::string FromBase64(std::string_view text) {
     auto bytes = TryFromBase64(text);
-    if (!bytes) throw FormatError("The input is not a valid Base-64 string.");
+    if (!bytes) throw FormatError("The text is not Base64.");
     return std::move(*bytes);
 }
 

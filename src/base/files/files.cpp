@@ -13,6 +13,7 @@
 #include "base/files/fault_seam.h"
 #include "base/files/paths.h"
 #include "base/scope_guard.h"
+#include "base/text/strings.h"
 #include "base/text/unicode.h"
 
 namespace base {
@@ -170,7 +171,8 @@ void CreateFolder(const std::string& path) {
 
 void DeleteFolder(const std::string& path) {
     if (!FolderExists(path)) return;
-    if (IsLink(path)) return DeleteFile(path);
+    // With a closing slash the system would look through a link.
+    if (const std::string name(TrimEnd(path, "/")); IsLink(name)) return DeleteFile(name);
     for (const auto& file : ListFiles(path)) DeleteFile(file);
     for (const auto& folder : ListFolders(path)) DeleteFolder(folder);
     CheckIo(Attempt(FileOperation::DeleteFolder, path, [&] { return rmdir(path.c_str()); }), "delete the folder", path);

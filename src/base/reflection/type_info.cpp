@@ -1,11 +1,9 @@
 #include "base/reflection/type_info.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-#include <cxxabi.h>
 
 #include "base/exception.h"
+#include "base/symbols.h"
 #include "base/text/format.h"
 #include "base/text/strings.h"
 
@@ -31,10 +29,8 @@ std::string TypeInfo::FullName() const {
     switch (Kind()) {
         case TypeKind::Boolean: return "Boolean";
         case TypeKind::Character: return "Char";
-        case TypeKind::Integer:
-            if (_shape.numberSize == 1) return IsSigned() ? "SByte" : "Byte";
-            return Format(IsSigned() ? "Int{0}" : "UInt{0}", _shape.numberSize * 8);
-        case TypeKind::Float: return _shape.numberSize == sizeof(float) ? "Single" : "Double";
+        case TypeKind::Integer: return Format(IsSigned() ? "Int{0}" : "UInt{0}", _shape.numberSize * 8);
+        case TypeKind::Float: return _shape.numberSize == sizeof(float) ? "Float" : "Double";
         case TypeKind::Text: return "String";
         case TypeKind::Any: return "Value";
         case TypeKind::Optional: return Element().FullName() + "?";
@@ -51,11 +47,7 @@ std::string TypeInfo::Name() const {
     return full.substr(full.rfind('.', full.find('<')) + 1);
 }
 
-std::string TypeInfo::SourceName() const {
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(Id().name(), nullptr, nullptr, nullptr),
-                                                      &std::free);
-    return name ? name.get() : Id().name();
-}
+std::string TypeInfo::SourceName() const { return Demangle(Id().name()); }
 
 bool TypeInfo::IsValueType() const {
     if (Kind() == TypeKind::Class) return _shape.create && _shape.clone && !_shape.fromObject;

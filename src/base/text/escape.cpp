@@ -65,7 +65,7 @@ std::string Unescape(std::string_view text, BadEscapes bad) {
         const auto escape = ReadEscape(text);
         if (!escape) {
             if (bad == BadEscapes::Throw)
-                throw ArgumentError(Concat("Unrecognized escape sequence \\", Utf16Prefix(text, 1), "."));
+                throw ArgumentError(Concat("There is no escape \\", Utf16Prefix(text, 1), "."));
             units += u'\\';
             continue;
         }

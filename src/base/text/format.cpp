@@ -10,7 +10,7 @@
 namespace base {
 namespace {
 
-[[noreturn]] void RefusePattern() { throw FormatError("Input string was not in a correct format."); }
+[[noreturn]] void RefusePattern() { throw FormatError("The format pattern is malformed."); }
 
 /// Appends the item whose text between the braces is `item`.
 void AppendItem(std::string& out, std::string_view item, std::span<const FormatArgument> arguments) {
@@ -23,8 +23,7 @@ void AppendItem(std::string& out, std::string_view item, std::span<const FormatA
     const auto width = comma == head.npos ? 0 : TryParse<int>(head.substr(comma + 1));
     if (!index || !IsAsciiDigit(head[0]) || !width || *width > kMaxWidth || *width < -kMaxWidth) RefusePattern();
     if (*index >= arguments.size()) {
-        throw FormatError(
-            "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+        throw FormatError(Concat("The format pattern asks for argument ", *index, ", which was not given."));
     }
 
     if (*width == 0) return arguments[*index].AppendTo(out, style);

@@ -137,7 +137,7 @@ void AppendDecimal(std::string& out, Decimal number, std::string_view style, int
             const int asked = precision.value_or(0);
             return AppendGeneral(out, number, asked > 0 ? asked : std::max(plainDigits, number.Count()), lowerCase);
         }
-        default: throw FormatError("Format specifier was invalid.");
+        default: throw FormatError(Concat("A number has no style \"", style, "\"."));
     }
 }
 

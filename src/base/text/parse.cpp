@@ -70,8 +70,8 @@ template <class T>
 T Parse(std::string_view text) {
     T value{};
     const std::errc error = Read(text, value);
-    if (error == kTooLarge) throw OverflowError("Value was either too large or too small.");
-    if (error != kRead) throw FormatError("Input string was not in a correct format.");
+    if (error == kTooLarge) throw OverflowError("The number is out of range.");
+    if (error != kRead) throw FormatError("The text is not a value of the expected kind.");
     return value;
 }
 

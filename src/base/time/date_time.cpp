@@ -19,7 +19,7 @@ constexpr int64_t kRunning = -1;
 std::atomic<int64_t> frozenTicks = kRunning;
 
 void RequireInRange(bool inRange) {
-    if (!inRange) throw OutOfRangeError("The value is not a representable date and time.");
+    if (!inRange) throw OutOfRangeError("There is no such date and time in the years 1 to 9999.");
 }
 
 bool Within(int value, int first, int last) { return value >= first && value <= last; }

@@ -135,6 +135,9 @@ LogValue LogValue::Of(const T& value) {
             if (!value) return {};
         }
         return {Kind::Text, std::string(std::string_view(value))};
+    } else if constexpr (requires { typename T::error_handler_t; }) {
+        // JSON is a range too, but one whose plain values contain themselves without end.
+        return {Kind::Text, value.dump(-1, ' ', false, T::error_handler_t::replace)};
     } else if constexpr (requires { static_cast<bool>(value), *value; }) {
         return value ? Of(*value) : LogValue();
     } else if constexpr (requires { value.begin() != value.end(); }) {

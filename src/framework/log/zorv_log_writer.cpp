@@ -44,13 +44,19 @@ void ZORVLogWriter::EnqueueLog(std::unique_ptr<Item> item) {
 }
 
 void ZORVLogWriter::Flush() {
-    const auto writeCollected = [this] {
-        while (_collected) Append(TakeBatch(), "[ZORVLogger] Failed to write log (sync): ");
+    std::optional<std::string> failure;
+    const auto writeCollected = [&] {
+        while (_collected) {
+            if (auto reason = Append(TakeBatch())) failure = std::move(reason);
+        }
     };
-    const std::scoped_lock lock(_fileLock);
+    std::unique_lock lock(_fileLock);
     writeCollected();
     CollectQueued();
     writeCollected();
+    // The console's listeners may run on this thread, and flush or end the log themselves.
+    lock.unlock();
+    if (failure) engine::Console::Error("[ZORVLogger] Failed to write log (sync): " + *failure);
 }
 
 void ZORVLogWriter::Dispose() {
@@ -83,7 +89,8 @@ bool ZORVLogWriter::WriteNextBatch() {
     const std::scoped_lock lock(_fileLock);
     if (!_collected) CollectQueued();
     if (!_collected) return false;
-    Append(TakeBatch(), "[ZORVLogger] Failed to write log: ");
+    if (const auto failure = Append(TakeBatch()))
+        engine::Console::Error("[ZORVLogger] Failed to write log: " + *failure);
     return true;
 }
 
@@ -104,12 +111,13 @@ std::string ZORVLogWriter::TakeBatch() {
     return batch;
 }
 
-void ZORVLogWriter::Append(const std::string& batch, const char* failureText) const {
+std::optional<std::string> ZORVLogWriter::Append(const std::string& batch) const {
     try {
         const std::string name = base::Format("ZORV_{0:yyyyMMdd}.log", base::DateTime::Now());
         base::AppendFile(base::JoinPath(_logDirectory, name), batch);
+        return std::nullopt;
     } catch (const std::exception& error) {
-        engine::Console::Error(base::Concat(failureText, error.what()));
+        return error.what();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -50,7 +51,8 @@ private:
     // These three need the file lock.
     void CollectQueued();
     std::string TakeBatch();
-    void Append(const std::string& batch, const char* failureText) const;
+    /// Gives the reason of a failure.
+    [[nodiscard]] std::optional<std::string> Append(const std::string& batch) const;
 
     const std::string _logDirectory;
     /// What has been queued since the last collection, newest first.

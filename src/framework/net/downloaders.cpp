@@ -40,9 +40,13 @@ void WebRequestDownloader::CalcSpeed() {
     _lastDownloadedBytes = total;
 }
 
+void WebRequestDownloader::DropRequest() {
+    if (const auto request = std::exchange(_request, std::nullopt)) request->Abort();
+}
+
 void WebRequestDownloader::EndRun() {
     _run.reset();
-    _request.reset();
+    DropRequest();
     if (_empty) _empty->StopAllRoutines();
 }
 
@@ -53,7 +57,10 @@ engine::Task<> WebRequestDownloader::Run(std::shared_ptr<IStrategy> strategy) {
 
     ResetSpeed();
     uint32_t invokeID = Invocation::InvokeRepeating(base::Bind<&WebRequestDownloader::CalcSpeed>(this), 0, 1);
-    const base::ScopeGuard stopSampling([&] { Invocation::Cancel(invokeID); });
+    const base::ScopeGuard release([&] {
+        Invocation::Cancel(invokeID);
+        if (!run.expired()) DropRequest();
+    });
 
     while (true) {
         const std::string url = strategy->MoveNext();

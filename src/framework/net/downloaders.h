@@ -60,6 +60,8 @@ public:
     void CalcSpeed();
 
 private:
+    /// Nobody would read the rest of a body that is still arriving.
+    void DropRequest();
     void EndRun();
     engine::Task<> Run(std::shared_ptr<IStrategy> strategy);
 

@@ -17,7 +17,7 @@
 namespace lumbra::Framework::BugReport {
 namespace {
 
-constexpr std::string_view customScriptDirIdentifier[] = {"Assets/Scripts", "Assets/SharedScripts", "engine::"};
+constexpr std::string_view customScriptDirIdentifier[] = {"Assets/Scripts", "Assets/SharedScripts", "Engine."};
 constexpr std::string_view stackTraceIdentifier[] = {"Exception", "zh_cn", "en_us", "ja_jp"};
 
 constexpr float kReadDelay = 0.1F;
