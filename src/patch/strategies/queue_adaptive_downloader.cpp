@@ -10,14 +10,13 @@
 namespace lumbra::PatchDownloader {
 namespace {
 
-constexpr int64_t kLowMemory = 100 * kMegabyte;
 constexpr int64_t kAmpleMemory = 500 * kMegabyte;
 constexpr int kBufferStep = 10;
 constexpr size_t kPrintedSizes = 10;
 
 }  // namespace
 
-int64_t QueueAdaptiveDownloader::GetAvailableMemory() { return QueryAvailableMemory().value_or(512 * kMegabyte); }
+int64_t QueueAdaptiveDownloader::GetAvailableMemory() { return QueryAvailableMemory().value_or(kAssumedMemory); }
 
 Task<> QueueAdaptiveDownloader::QueueAdaptiveDownload(ResourceList allResources,
                                                       Handle<DownloadService> downloadService, std::string outputDir,

@@ -8,6 +8,16 @@
 
 namespace lumbra::PatchDownloader {
 
+Task<std::optional<std::string>> StrategyJob::FetchBody(const ResourceInfo& resource) const try {
+    const auto permit = co_await semaphore.Acquire();
+    if (!permit) co_return std::nullopt;
+    co_return co_await FetchFirst(downloadService->BuildResourceUrls(resource, platform),
+                                  FetchOptions::ForStrategy(resource));
+} catch (const std::exception& error) {
+    engine::Console::Exception(error);
+    co_return std::nullopt;
+}
+
 QueueRunner::QueueRunner(StrategyJob job, int queueCount, TransferStats& stats, NameSet& completedFiles)
     : _job(std::move(job)),
       _queues(_job.resources, queueCount),
@@ -15,9 +25,7 @@ QueueRunner::QueueRunner(StrategyJob job, int queueCount, TransferStats& stats, 
       _completedFiles(completedFiles),
       _buffers(queueCount),
       _isInPlace(_job.resources.Count()) {
-    stats.StartTime = FrameTime();
-    stats.TotalFiles = _job.resources.Count();
-    stats.TotalBytes = _job.resources.TotalLength();
+    stats.Begin(_job.resources);
 }
 
 QueueRunner::~QueueRunner() { _gate.Close(); }
@@ -29,7 +37,8 @@ Task<QueueRunner::Step> QueueRunner::FetchNext(int queue) {
         co_return {Outcome::Skipped, resource};
     }
 
-    std::optional<std::string> body = co_await FetchBody(resource);
+    std::optional<std::string> body;
+    if (base::IsInsideFolder(resource.name)) body = co_await _job.FetchBody(resource);
     if (!body) {
         ++_stats.FailedFiles;
         co_return {Outcome::Failed, resource};
@@ -39,17 +48,6 @@ Task<QueueRunner::Step> QueueRunner::FetchNext(int queue) {
     _buffers[queue].TotalBytes += std::ssize(*body);
     _buffers[queue].Files.push_back({&resource, std::move(*body)});
     co_return {Outcome::Fetched, resource};
-}
-
-Task<std::optional<std::string>> QueueRunner::FetchBody(const ResourceInfo& resource) try {
-    if (!base::IsInsideFolder(resource.name)) co_return std::nullopt;
-    const auto permit = co_await _job.semaphore.Acquire();
-    if (!permit) co_return std::nullopt;
-    co_return co_await FetchFirst(_job.downloadService->BuildResourceUrls(resource, _job.platform),
-                                  FetchOptions::ForStrategy(resource));
-} catch (const std::exception& error) {
-    engine::Console::Exception(error);
-    co_return std::nullopt;
 }
 
 QueueBuffer QueueRunner::TakeBuffer(int queue) { return std::exchange(_buffers[queue], {}); }

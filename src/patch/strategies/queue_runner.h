@@ -19,6 +19,9 @@ struct StrategyJob {
     std::string outputDir;
     CrossPlatformSemaphore semaphore;
     std::string platform;
+
+    /// Under a permit, from the first URL that serves it soundly. An error goes to the console and gives no body.
+    Task<std::optional<std::string>> FetchBody(const ResourceInfo& resource) const;
 };
 
 /// Bodies that wait in memory to be written together.
@@ -83,7 +86,6 @@ public:
     [[nodiscard]] const std::vector<ResourceInfo>& FailedResources() const { return _failedResources; }
 
 private:
-    Task<std::optional<std::string>> FetchBody(const ResourceInfo& resource);
     Task<> Counted(Task<> task, int& running);
     void MarkInPlace(const ResourceInfo& resource);
 
