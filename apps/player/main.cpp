@@ -9,6 +9,7 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/folder_lock.h"
 #include "engine/platform/url_opener.h"
+#include "lab.h"
 #include "narrator.h"
 #include "options.h"
 #include "patch_lab/register_types.h"
@@ -40,6 +41,7 @@ ExitCode Play(const Options& options) {
 
     const engine::Engine engine(options.engine);
     lumbra::RegisterSceneTypes();
+    RegisterLabTypes();
     lumbra::RegisterPatchLabTypes();
     Narrator narrator;
     Autopilot autopilot(options);

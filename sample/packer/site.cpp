@@ -53,10 +53,26 @@ private:
     std::map<std::string, Change> _lastChanges;
 };
 
+/// The lab scenes download only to be watched and timed, so their files are filler: enough of them for several batches.
+void WriteLabRelease(const std::string& site) {
+    constexpr int kVersion = 107;
+    constexpr int kFiles = 240;
+    Files files;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = base::Format("filler/{0:D3}.bundle", i);
+        const size_t length = 2048 + i * 7919 % 16384;
+        for (std::string& body = files[name]; body.size() < length;) body += name;
+    }
+    const std::string manifest = Releases().ManifestOf(kVersion, files);
+    files[lumbra::PatchDownloader::kRemoteManifestName] = manifest;
+    WriteFolder(base::Format("{0}/newProd/patches/dev/StandaloneWindows64/Patches/{1}", site, kVersion), files);
+}
+
 }  // namespace
 
 void PackSite(const std::string& folder, const Sources& sources, std::string_view privateKey) {
     WriteFolder(folder, sources.Read("site"));
+    WriteLabRelease(folder);
 
     const std::string patches = base::JoinPath(folder, "cdn", lumbra::UnixPath::GetPlatform(), "Patches");
     const Files modules = SealModules(privateKey);

@@ -43,7 +43,7 @@ using Lines = std::array<httplib::Server, 3>;
 
 void Open(httplib::Server& server, const std::string& host, int port, const std::string& site, SlowLine& line) {
     // One thread for each connection that the launcher keeps open.
-    server.new_task_queue = [] { return new httplib::ThreadPool(24); };
+    server.new_task_queue = [] { return new httplib::ThreadPool(40); };
     // The library's own options would let a second server share the port, and answer for another site.
     server.set_socket_options([](int socket) {
         const int on = 1;

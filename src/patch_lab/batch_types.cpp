@@ -37,7 +37,8 @@ void RegisterExamples() {
     base::Register<MessageBridge>("PatchDownloader.CrossAssemblyInteraction.MessageBridge", asComponent);
     base::Register<DownloadConfigSO>("PatchDownloader.CrossAssemblyInteraction.DownloadConfigSO");
     base::Register<DownloadStatusSO>("PatchDownloader.CrossAssemblyInteraction.DownloadStatusSO");
-    base::Register<DownloaderAssemblyExample>("PatchDownloader.CrossAssemblyInteraction.DownloaderAssemblyExample", asComponent);
+    base::Register<DownloaderAssemblyExample>("PatchDownloader.CrossAssemblyInteraction.DownloaderAssemblyExample",
+                                              asComponent);
     base::Register<MainAssemblyExample>("PatchDownloader.CrossAssemblyInteraction.MainAssemblyExample", asComponent);
 }
 

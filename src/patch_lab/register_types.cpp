@@ -1,6 +1,7 @@
 #include "patch_lab/register_types.h"
 
 #include "patch/register_types.h"
+#include "patch_lab/batch_types.h"
 #include "patch_lab/manager_types.h"
 
 namespace lumbra {
@@ -8,6 +9,7 @@ namespace lumbra {
 void RegisterPatchLabTypes() {
     RegisterPatchTypes();
     RegisterManagerTypes();
+    RegisterBatchTypes();
 }
 
 }  // namespace lumbra

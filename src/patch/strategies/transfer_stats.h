@@ -43,6 +43,7 @@ struct TransferStats {
 [[nodiscard]] float FrameTime();
 
 /// The bytes that the device has free. Absent where Android cannot be asked; `onFailure` hears why.
-[[nodiscard]] std::optional<int64_t> QueryAvailableMemory(const base::Callback<void(const std::string&)>& onFailure = nullptr);
+[[nodiscard]] std::optional<int64_t> QueryAvailableMemory(
+    const base::Callback<void(const std::string&)>& onFailure = nullptr);
 
 }  // namespace lumbra::PatchDownloader

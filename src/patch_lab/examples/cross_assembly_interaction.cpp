@@ -83,7 +83,8 @@ Task<> DownloaderAssemblyExample::DownloadCoroutine() {
     co_await engine::NextFrame();
     const DownloadProgress progress{.percentage = 50, .bytesDownloaded = 1024, .totalBytes = 2048};
     _onProgressChanged.Raise(progress);
-    EventBus::Publish(DownloadProgressMessage{.Progress = progress.percentage, .BytesDownloaded = progress.bytesDownloaded});
+    EventBus::Publish(
+        DownloadProgressMessage{.Progress = progress.percentage, .BytesDownloaded = progress.bytesDownloaded});
 }
 
 void MainAssemblyExample::OnStart() {
@@ -104,7 +105,8 @@ void MainAssemblyExample::WatchAssets() {
     [[maybe_unused]] const auto config = engine::Resources::Load<DownloadConfigSO>("DownloadConfig");
     _status = engine::Resources::Load<DownloadStatusSO>("DownloadStatus");
     if (!_status) return;
-    _status->OnStatusChanged += Bind(this, [this] { Console::Log(Format("Download progress: {0}%", _status->progress)); });
+    _status->OnStatusChanged +=
+        Bind(this, [this] { Console::Log(Format("Download progress: {0}%", _status->progress)); });
 }
 
 void MainAssemblyExample::OnDownloadProgress(const DownloadProgressMessage& message) {

@@ -14,8 +14,8 @@
 #include "framework/vocabulary.h"
 
 /// Ways for two modules, such as the downloader and the game's code, to talk without knowing each other's classes: a
-/// service found by its interface, messages by type, messages by name, and data assets loaded by name. It is an example;
-/// nothing else uses it. Main thread only.
+/// service found by its interface, messages by type, messages by name, and data assets loaded by name. It is an
+/// example; nothing else uses it. Main thread only.
 namespace lumbra::PatchDownloader::CrossAssemblyInteraction {
 
 // ---- Messages by type
@@ -193,8 +193,8 @@ public:
 
 // ---- The two sides
 
-/// Registers itself as the download service. It fetches nothing: a frame after a start it reports half of the work done,
-/// and that is all.
+/// Registers itself as the download service. It fetches nothing: a frame after a start it reports half of the work
+/// done, and that is all.
 class DownloaderAssemblyExample : public engine::Component, public IDownloadService {
 public:
     [[nodiscard]] bool IsDownloading() const override { return false; }

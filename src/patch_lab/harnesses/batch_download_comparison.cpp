@@ -73,7 +73,8 @@ Task<bool> BatchDownloadComparison::PrepareTestResources() {
         LogError("❌ 清单解析失败或资源为空");
         UpdateStatus("清单解析失败");
     } else {
-        Log("✅ 测试资源准备完成: {0} 个文件, 总大小: {1}MB", testResources.Count(), testResources.TotalLength() / kMegabyte);
+        Log("✅ 测试资源准备完成: {0} 个文件, 总大小: {1}MB", testResources.Count(),
+            testResources.TotalLength() / kMegabyte);
         UpdateStatus(Format("准备完成: {0} 个文件", testResources.Count()));
     }
     co_return !testResources.IsEmpty();

@@ -1,11 +1,9 @@
 #include "patch_lab/harnesses/batch_download_test_controller.h"
 
 #include "base/reflection/type_builder.h"
-#include "engine/ui/controls/button.h"
-#include "engine/ui/controls/slider.h"
-#include "engine/ui/text/text.h"
 #include "patch/high_speed_background_downloader.h"
 #include "patch/log.h"
+#include "patch_lab/panels/widgets.h"
 
 namespace lumbra::PatchDownloader {
 namespace {
@@ -53,10 +51,8 @@ void Controller::OnDestroy() {
 }
 
 void Controller::InitializeUI() {
-    for (const auto& [button, mode] : ModeButtons()) {
-        if (button) button->onClick += Bind(this, [this, mode] { StartTest(mode); });
-    }
-    if (btnCancel) btnCancel->onClick += Bind<&Controller::CancelTest>(this);
+    for (const auto& [button, mode] : ModeButtons()) AddListener(button, Bind(this, [this, mode] { StartTest(mode); }));
+    AddListener(btnCancel, Bind<&Controller::CancelTest>(this));
     UpdateStatusText("就绪，请选择测试模式");
 }
 
@@ -100,21 +96,21 @@ Task<> Controller::TestDownloadMode(BatchMode mode) {
 }
 
 void Controller::UpdateStatusText(const std::string& status) const {
-    if (statusText) statusText->SetText(status);
+    Show(statusText, status);
     Log("📊 状态: {0}", status);
 }
 
 void Controller::UpdateProgress(float progress) const {
-    if (progressBar) progressBar->SetValue(progress);
-    if (progressText) progressText->SetText(Format("{0:P1}", progress));
+    Show(progressBar, progress);
+    Show(progressText, Format("{0:P1}", progress));
 }
 
 void Controller::UpdateResultsDisplay() const {
     if (!resultsText) return;
     std::string text = "📊 测试结果汇总:\n\n";
     for (const auto& [name, result] : testResults) {
-        text += Format("【{0}】\n  耗时: {1:F1}秒\n  速度: {2:F2}MB/s\n  状态: {3}\n\n", result.ModeName, result.TotalTime,
-                       result.AverageSpeed, result.Success ? "✅ 成功" : "❌ 失败");
+        text += Format("【{0}】\n  耗时: {1:F1}秒\n  速度: {2:F2}MB/s\n  状态: {3}\n\n", result.ModeName,
+                       result.TotalTime, result.AverageSpeed, result.Success ? "✅ 成功" : "❌ 失败");
     }
     resultsText->SetText(std::move(text));
     UpdateIndividualResultText("Disabled", txtOriginalResult);
@@ -138,10 +134,8 @@ void Controller::UpdateIndividualResultText(const std::string& modeName,
 }
 
 void Controller::SetButtonsEnabled(bool enabled) const {
-    for (const auto& [button, mode] : ModeButtons()) {
-        if (button) button->SetInteractable(enabled);
-    }
-    if (btnCancel) btnCancel->SetInteractable(!enabled);
+    for (const auto& [button, mode] : ModeButtons()) SetInteractable(button, enabled);
+    SetInteractable(btnCancel, !enabled);
 }
 
 auto Controller::ModeButtons() const -> std::array<std::pair<Handle<engine::ui::Button>, BatchMode>, 5> {

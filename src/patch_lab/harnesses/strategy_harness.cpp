@@ -3,12 +3,10 @@
 #include "base/exception.h"
 #include "base/reflection/type_builder.h"
 #include "engine/application.h"
-#include "engine/ui/controls/button.h"
-#include "engine/ui/controls/slider.h"
-#include "engine/ui/text/text.h"
 #include "framework/files/unix_path.h"
 #include "patch/log.h"
 #include "patch/records/manifest_text.h"
+#include "patch_lab/panels/widgets.h"
 
 namespace lumbra::PatchDownloader {
 
@@ -36,23 +34,19 @@ void StrategyHarness::Reflect(base::TypeBuilder<StrategyHarness>& type) {
         .Field<&StrategyHarness::progressBar>("progressBar");
 }
 
-void StrategyHarness::UpdateStatus(const std::string& message) const {
-    if (statusText) statusText->SetText(message);
-}
+void StrategyHarness::UpdateStatus(const std::string& message) const { Show(statusText, message); }
 
-void StrategyHarness::UpdateProgress(float progress) const {
-    if (progressBar) progressBar->SetValue(progress);
-}
+void StrategyHarness::UpdateProgress(float progress) const { Show(progressBar, progress); }
 
 void StrategyHarness::OnStart() {
     _downloadService = Owner().AddComponent<DownloadService>();
     _semaphore.emplace(maxConcurrent, maxConcurrent);
-    outputDir = UnixPath::Combine(engine::Application::DataFolder(), outputDir.empty() ? "bundles" : outputDir);
+    if (outputDir.empty()) outputDir = UnixPath::Combine(engine::Application::DataFolder(), "bundles");
     StartOnClick(testAllButton, Bind<&StrategyHarness::TestAllMethods>(this));
 }
 
 void StrategyHarness::StartOnClick(const Handle<engine::ui::Button>& button, Callback<Task<>()> test) {
-    if (button) button->onClick += Bind(this, [this, test = std::move(test)] { StartRoutine(test()); });
+    AddListener(button, Bind(this, [this, test = std::move(test)] { StartRoutine(test()); }));
 }
 
 Task<bool> StrategyHarness::FetchTestResources() {

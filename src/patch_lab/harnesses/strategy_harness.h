@@ -41,7 +41,7 @@ public:
 
     std::string platform = "StandaloneWindows64";
     int targetResv = 107;
-    /// A relative folder lies in the data folder. Mind that an empty one is "bundles" there: the installed game.
+    /// Mind that an empty one becomes "bundles" in the data folder, which is the installed game.
     std::string outputDir;
     int maxConcurrent = 30;
 
@@ -74,8 +74,8 @@ protected:
                        Strategy::OnComplete onComplete) {
         const Handle<Strategy> strategy = Owner().AddComponent<Strategy>();
         const base::ScopeGuard destroy([&strategy] { engine::Destroy(strategy); });
-        co_await (*strategy.*entry)(testResources, _downloadService, outputDir, _semaphore.value(), platform, onProgress,
-                                    onComplete);
+        co_await (*strategy.*entry)(testResources, _downloadService, outputDir, _semaphore.value(), platform,
+                                    onProgress, onComplete);
     }
 
     /// The results that exist, the fastest first. Equal times keep their order, and a failed run counts like any other.

@@ -152,7 +152,8 @@ Task<> UltimateBatchComparison::TestMethodA() {
 }
 
 Task<> UltimateBatchComparison::TestMethodB() {
-    return Test("方案B", "方案B：自适应内存", &AdaptiveBatchDownloader::AdaptiveBatchDownloadResources, results.MethodB);
+    return Test("方案B", "方案B：自适应内存", &AdaptiveBatchDownloader::AdaptiveBatchDownloadResources,
+                results.MethodB);
 }
 
 Task<> UltimateBatchComparison::TestMethodC() {

@@ -19,8 +19,14 @@ void AdaptiveBatchDownloader::Reflect(base::TypeBuilder<AdaptiveBatchDownloader>
         .Field<&AdaptiveBatchDownloader::memoryCheckInterval>("memoryCheckInterval");
 }
 
-Task<> AdaptiveBatchDownloader::AdaptiveBatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService, std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform, Callback<void(float)> onProgress, OnComplete onComplete) {
-    return RunOn(*this, Run({allResources, downloadService, std::move(outputDir), std::move(semaphore), std::move(platform)}, std::move(onProgress), std::move(onComplete)));
+Task<> AdaptiveBatchDownloader::AdaptiveBatchDownloadResources(ResourceList allResources,
+                                                               Handle<DownloadService> downloadService,
+                                                               std::string outputDir, CrossPlatformSemaphore semaphore,
+                                                               std::string platform, Callback<void(float)> onProgress,
+                                                               OnComplete onComplete) {
+    return RunOn(*this,
+                 Run({allResources, downloadService, std::move(outputDir), std::move(semaphore), std::move(platform)},
+                     std::move(onProgress), std::move(onComplete)));
 }
 
 int64_t AdaptiveBatchDownloader::GetAvailableMemory() {

@@ -31,7 +31,9 @@ public:
     float memoryCheckInterval = 5;
 
     /// `onProgress` runs after each batch, with the fraction of batches completed.
-    Task<> AdaptiveBatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService, std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform, Callback<void(float)> onProgress, OnComplete onComplete);
+    Task<> AdaptiveBatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService,
+                                          std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform,
+                                          Callback<void(float)> onProgress, OnComplete onComplete);
 
     /// In bytes. Where Android cannot be asked it warns and gives 512 MiB.
     [[nodiscard]] static int64_t GetAvailableMemory();

@@ -10,8 +10,13 @@ void BatchDownloadOptimizer::Reflect(base::TypeBuilder<BatchDownloadOptimizer>& 
         .Field<&BatchDownloadOptimizer::maxBatchMemoryMB>("maxBatchMemoryMB");
 }
 
-Task<> BatchDownloadOptimizer::BatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService, std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform, Callback<void(float)> onProgress, OnComplete onComplete) {
-    return RunOn(*this, Run({allResources, downloadService, std::move(outputDir), std::move(semaphore), std::move(platform)}, std::move(onProgress), std::move(onComplete)));
+Task<> BatchDownloadOptimizer::BatchDownloadResources(ResourceList allResources,
+                                                      Handle<DownloadService> downloadService, std::string outputDir,
+                                                      CrossPlatformSemaphore semaphore, std::string platform,
+                                                      Callback<void(float)> onProgress, OnComplete onComplete) {
+    return RunOn(*this,
+                 Run({allResources, downloadService, std::move(outputDir), std::move(semaphore), std::move(platform)},
+                     std::move(onProgress), std::move(onComplete)));
 }
 
 std::vector<FileBatch> BatchDownloadOptimizer::CreateSmartBatches(const ResourceList& resources) const {

@@ -18,7 +18,9 @@ public:
     int64_t maxBatchMemoryMB = 200;
 
     /// `onProgress` runs after each batch, with the fraction of batches completed.
-    Task<> BatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService, std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform, Callback<void(float)> onProgress, OnComplete onComplete);
+    Task<> BatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService,
+                                  std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform,
+                                  Callback<void(float)> onProgress, OnComplete onComplete);
 
     [[nodiscard]] std::vector<DownloadBatch> CreateSmartBatches(const ResourceList& resources) const;
     [[nodiscard]] const BatchStats& GetStats() const { return _stats; }

@@ -28,8 +28,8 @@ struct FileBatch {
     [[nodiscard]] int64_t DownloadedBytes() const;
 };
 
-/// Cuts the files into batches, in their order. A batch that has `minFiles` is closed before the file that would take it
-/// past `maxFiles` or past the byte limit, which is asked anew for each batch. No batch is empty.
+/// Cuts the files into batches, in their order. A batch that has `minFiles` is closed before the file that would take
+/// it past `maxFiles` or past the byte limit, which is asked anew for each batch. No batch is empty.
 template <std::derived_from<FileBatch> Batch>
 [[nodiscard]] std::vector<Batch> Cut(std::span<const ResourceInfo> files, int minFiles, int maxFiles,
                                      const Callback<int64_t()>& byteLimit) {
@@ -78,8 +78,8 @@ private:
     int _unwrittenFiles = 0;
 };
 
-/// Runs `run` as a routine of the strategy, so that it ends, without a word, when the strategy is destroyed. It also ends
-/// with the caller, who gets its error.
+/// Runs `run` as a routine of the strategy, so that it ends, without a word, when the strategy is destroyed. It also
+/// ends with the caller, who gets its error.
 Task<> RunOn(engine::Component& strategy, Task<> run);
 
 void LogFailedWriteTo(const std::string& path, const std::string& message);

@@ -19,8 +19,8 @@ struct SequentialRunStats : BatchRunStats {
     int CompletedBatches = 0;
 };
 
-/// What strategies A, B and C share. Each has an entry routine that fetches a list into memory batch by batch, and writes
-/// each batch as a whole. Nothing is resumed: a file that is already there is fetched again.
+/// What strategies A, B and C share. Each has an entry routine that fetches a list into memory batch by batch, and
+/// writes each batch as a whole. Nothing is resumed: a file that is already there is fetched again.
 ///
 /// A run reports once, after its last write, and succeeds only if every file was fetched and written. Destroying the
 /// component ends it without a report. One run at a time, on the main thread.

@@ -36,8 +36,14 @@ void HybridBatchDownloader::Reflect(base::TypeBuilder<HybridBatchDownloader>& ty
         .Field<&Self::maxWriteQueueDepth>("maxWriteQueueDepth");
 }
 
-Task<> HybridBatchDownloader::HybridBatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService, std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform, Callback<void(float)> onProgress, OnComplete onComplete) {
-    return RunOn(*this, Run({allResources, downloadService, std::move(outputDir), std::move(semaphore), std::move(platform)}, std::move(onProgress), std::move(onComplete)));
+Task<> HybridBatchDownloader::HybridBatchDownloadResources(ResourceList allResources,
+                                                           Handle<DownloadService> downloadService,
+                                                           std::string outputDir, CrossPlatformSemaphore semaphore,
+                                                           std::string platform, Callback<void(float)> onProgress,
+                                                           OnComplete onComplete) {
+    return RunOn(*this,
+                 Run({allResources, downloadService, std::move(outputDir), std::move(semaphore), std::move(platform)},
+                     std::move(onProgress), std::move(onComplete)));
 }
 
 Task<> HybridBatchDownloader::Run(StrategyJob job, Callback<void(float)> onProgress, OnComplete onComplete) {
@@ -47,7 +53,8 @@ Task<> HybridBatchDownloader::Run(StrategyJob job, Callback<void(float)> onProgr
     QueueRunner runner(std::move(job), maxQueues, _stats, completedFiles);
     InitializeHybrid(runner);
     Log("🚀 [极端融合] 混合批量下载开始");
-    Log("📊 配置: 队列={0}, 缓冲={1}, 自适应={2}, 流水线={3}", maxQueues, queueBufferSize, enableAdaptive, enablePipeline);
+    Log("📊 配置: 队列={0}, 缓冲={1}, 自适应={2}, 流水线={3}", maxQueues, queueBufferSize, enableAdaptive,
+        enablePipeline);
     LogTotals(_stats);
     StartRoutines(runner);
 

@@ -48,7 +48,9 @@ public:
 
     /// `onProgress` runs every 0.2 s while files are fetched, with the fraction written, so it may never reach 1.
     /// Throws OutOfRangeError for `maxQueues` below 1.
-    Task<> HybridBatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService, std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform, Callback<void(float)> onProgress, OnComplete onComplete);
+    Task<> HybridBatchDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService,
+                                        std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform,
+                                        Callback<void(float)> onProgress, OnComplete onComplete);
 
     [[nodiscard]] const HybridStats& GetStats() const { return _stats; }
 

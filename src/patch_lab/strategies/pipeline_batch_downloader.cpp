@@ -20,8 +20,14 @@ void PipelineBatchDownloader::Reflect(base::TypeBuilder<PipelineBatchDownloader>
         .Field<&PipelineBatchDownloader::maxPipelineDepth>("maxPipelineDepth");
 }
 
-Task<> PipelineBatchDownloader::PipelineDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService, std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform, Callback<void(float)> onProgress, OnComplete onComplete) {
-    return RunOn(*this, Run({allResources, downloadService, std::move(outputDir), std::move(semaphore), std::move(platform)}, std::move(onProgress), std::move(onComplete)));
+Task<> PipelineBatchDownloader::PipelineDownloadResources(ResourceList allResources,
+                                                          Handle<DownloadService> downloadService,
+                                                          std::string outputDir, CrossPlatformSemaphore semaphore,
+                                                          std::string platform, Callback<void(float)> onProgress,
+                                                          OnComplete onComplete) {
+    return RunOn(*this,
+                 Run({allResources, downloadService, std::move(outputDir), std::move(semaphore), std::move(platform)},
+                     std::move(onProgress), std::move(onComplete)));
 }
 
 void PipelineBatchDownloader::Stop() {

@@ -43,7 +43,9 @@ public:
     int maxPipelineDepth = 2;
 
     /// `onProgress` runs every 0.2 s, with the fraction of batches written. Throws OutOfRangeError for a depth below 1.
-    Task<> PipelineDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService, std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform, Callback<void(float)> onProgress, OnComplete onComplete);
+    Task<> PipelineDownloadResources(ResourceList allResources, Handle<DownloadService> downloadService,
+                                     std::string outputDir, CrossPlatformSemaphore semaphore, std::string platform,
+                                     Callback<void(float)> onProgress, OnComplete onComplete);
     /// Ends each pipeline after the batch it is working on. The files of the other batches count as failed.
     void Stop();
 
