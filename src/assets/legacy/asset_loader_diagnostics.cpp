@@ -83,10 +83,12 @@ std::string AssetLoader::Diff(const Counts& dumpRefs) {
 
 std::string AssetLoader::GetLoadingInfo() {
     std::string text;
-    for (const Request& request : LoaderState::Get().asyncLoadBundleInfoList)
+    for (const Request& request : LoaderState::Get().asyncLoadBundleInfoList) {
         text += "bundle:" + request->bundleName + "\n";
-    for (const Request& request : LoaderState::Get().asyncLoadAssetInfoList)
+    }
+    for (const Request& request : LoaderState::Get().asyncLoadAssetInfoList) {
         text += "asset:" + request->assetName + "\n";
+    }
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "assets/loading/asset_bundle_loader.h"
 
+#include "assets/loading/host_check.h"
 #include "assets/loading/logged_error.h"
 #include "base/scope_guard.h"
 #include "base/text/strings.h"
@@ -24,8 +25,8 @@ std::optional<Error> AssetBundleLoader::CheckManifest(std::string_view operation
 
 std::optional<Error> AssetBundleLoader::CheckManifestAndHost(std::string_view operation) const {
     if (auto error = CheckManifest(operation)) return error;
-    if (_host) return {};
-    return LoggedError(Format("[AssetBundleLoader.{0}] host is null or destroyed!", operation));
+    if (CanRunRoutines(_host)) return {};
+    return LoggedError(Format("[AssetBundleLoader.{0}] host is null, destroyed or inactive!", operation));
 }
 
 Fallible<std::shared_ptr<engine::Bundle>> AssetBundleLoader::LoadBundle(const std::string& bundle) {
@@ -62,6 +63,8 @@ Task<> AssetBundleLoader::LoadFromBundleAsync(std::string path, bool autoRelease
         co_return;
     }
     co_await _bundles->LoadAssetBundleAsync(name);
+    // Nothing was counted during the waits, so an unload may have closed some of it again.
+    if (_bundles->StatusOf(name) != ABStatus::Failed) _bundles->Open(name, path);
 
     Result result;
     if (const auto bundle = _bundles->FindAssetBundle(name)) {
@@ -144,8 +147,9 @@ void AssetBundleLoader::PredownloadBundle(const std::string& bundleName, std::ve
                                           std::optional<std::string> currentVersion, Callback<void(float)> onProgress,
                                           Callback<void(bool)> onComplete, DownloadStrategy strategy) {
     if (CheckManifestAndHost("PredownloadBundle")) return onComplete(false);
-    _host->StartRoutine(RunPredownload(bundleName, {std::move(downloadUrls), std::move(currentVersion), _host},
-                                       std::move(onProgress), std::move(onComplete), strategy));
+    // Not on the host, so that it can still report false when the host goes.
+    engine::StartDetached(RunPredownload(bundleName, {std::move(downloadUrls), std::move(currentVersion), _host},
+                                         std::move(onProgress), std::move(onComplete), strategy));
 }
 
 Task<> AssetBundleLoader::RunPredownload(std::string bundleName, OnDemandAssetDownloader::DownloadConfig config,

@@ -1,6 +1,7 @@
 #include "assets/loading/asset_database_loader.h"
 
 #include "assets/loading/bundle_naming.h"
+#include "assets/loading/host_check.h"
 #include "assets/loading/logged_error.h"
 #include "assets/loading/scene_opening.h"
 #include "assets/manifests/build_manifests.h"
@@ -161,7 +162,7 @@ void AssetDatabaseLoader::LoadSceneAsync(const std::string& sceneName, SceneCall
 }
 
 std::optional<Error> AssetDatabaseLoader::StartOnHost(Task<> routine) {
-    if (!_host) return LoggedError("[AssetDatabaseLoader] host is null or destroyed!");
+    if (!CanRunRoutines(_host)) return LoggedError("[AssetDatabaseLoader] host is null, destroyed or inactive!");
     _host->StartRoutine(std::move(routine));
     return {};
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "assets/loading/bundle_location.h"
+#include "assets/loading/host_check.h"
 #include "base/reflection/type_builder.h"
 #include "engine/async/waits.h"
 #include "framework/log/zorv_debug.h"
@@ -74,10 +75,10 @@ void InstallHandlers(const Updater& updater, const std::shared_ptr<FetchState>& 
     Install(updater.OnNetworkError, [state] { state->Complete(Fail("Network error occurred")); });
 }
 
-/// False when the host is destroyed first: the updater's routines have ended with it.
+/// False when the host is destroyed or deactivated first: the updater's routines have ended with it.
 Task<bool> AwaitReport(const bool* flag, Handle<engine::Component> host) {
     while (!*flag) {
-        if (!host) co_return Fail("Behaviour was destroyed during the download");
+        if (!CanRunRoutines(host)) co_return Fail("Behaviour was destroyed or deactivated during the download");
         co_await engine::Delay(kPollSeconds);
     }
     co_return true;
@@ -118,7 +119,8 @@ Task<bool> FetchWithUpdater(std::optional<DownloadConfig> config, Callback<void(
         updater = factory->second(config->currentVersion, config->downloadUrls, config->hostBehaviour);
         updater.SetQueueDownloadConfig(true, config->maxQueues, config->maxConcurrent);
     });
-    co_return isMade&& co_await RunUpdater(std::move(updater), *std::move(config), std::move(onProgress));
+    if (!isMade) co_return false;
+    co_return co_await RunUpdater(std::move(updater), *std::move(config), std::move(onProgress));
 }
 
 /// The patch list need not have brought the bundles that were asked for.

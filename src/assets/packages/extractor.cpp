@@ -1,5 +1,7 @@
 #include "assets/packages/extractor.h"
 
+#include <unistd.h>
+
 #include "assets/parent_folder.h"
 #include "base/reflection/type_builder.h"
 #include "base/scope_guard.h"
@@ -18,6 +20,8 @@ using Framework::Vcs::Asset;
 using Framework::Vcs::Package;
 
 constexpr int kFilesPerSave = 100;
+
+bool IsReadableFile(const std::string& path) { return base::FileExists(path) && access(path.c_str(), R_OK) == 0; }
 
 bool IsMissingOrOlder(const Package& placed, const std::string& name, const Asset& remote) {
     const auto found = placed.Assets.find(name);
@@ -132,7 +136,7 @@ Task<> Extractor::ExtractFile(std::string src, std::string dst) {
 // Each file is flushed by itself, because "tmp" must never get to the disk before a file that it records.
 Task<bool> Extractor::CopyBuiltIn(std::string src, std::string dst, bool mayBeEmpty) const {
     if (isFileMode()) {
-        if (!base::FileExists(src)) co_return false;
+        if (!IsReadableFile(src)) co_return false;
         RequireParentFolder(dst);
         co_await engine::RunOnPool([src, dst] { base::CopyFile(src, dst, base::Flush::Durable); });
     } else {

@@ -177,6 +177,33 @@ TEST_F(LegacyLoader, StoredNamesAreHashedOnceAndShownReadably) {
     EXPECT_TRUE(engine::Bundle::AllOpen().empty());
 }
 
+TEST_F(LegacyLoader, EachFamilyOfTheWrapperReadsItsOwnBundleAndReleasesIt) {
+    Save(BundleWriter("zh_cn_icons").AddPicture("local", support::SolidPng()));
+    const auto note = [this](const Handle<Sprite>& sprite) { answers.push_back(sprite->Name()); };
+    const auto noteWith = [this](const Handle<Sprite>& sprite, const ObjectArray& param) {
+        answers.push_back(base::Concat(sprite->Name(), param[0]));
+    };
+    note(Wrapper::LoadAsset<Sprite>("icons", "1", true, false));
+    note(Wrapper::LoadSubAsset<Sprite>("icons", "01", true, false));
+    note(Wrapper::LoadSubMultiLanguageAsset<Sprite>("icons", "local", true, false));
+    note(AssetUtil::GetAllMultiLanStringSprite("icons").at("local"));
+    Wrapper::LoadAssetAsync<Sprite>("icons", "x", true, false, noteWith, {"?"});
+    Wrapper::LoadAllAssetAsync<Sprite>("badges", true, false, [&](Wrapper::List<Sprite> all) { note(all.at(0)); });
+    Wrapper::LoadMultiLanguageAssetAsync<Sprite>("icons", "local", true, false, note);
+    Wrapper::LoadMultiLanguageAssetAsyncWithParam<Sprite>("icons", "local", true, false, noteWith, {"!"});
+    Finish();
+    Advance(0.2);
+    EXPECT_THAT(answers, testing::UnorderedElementsAre("1", "01", "local", "local", "x?", "2", "local", "local!"));
+    EXPECT_EQ(AssetLoader::Usage(), "");
+
+    std::string bundle = "icons";
+    EXPECT_TRUE(Wrapper::Touch(bundle) && Wrapper::PrepareMultiLan(bundle));
+    Wrapper::Unload(bundle, false);
+    EXPECT_EQ(AssetLoader::Usage(), "zh_cn_icons: 1\n");
+    Wrapper::UnloadMultiLanguageAsset(&bundle, false);
+    EXPECT_EQ(bundle + AssetLoader::Usage(), "");
+}
+
 TEST_F(LegacyLoader, PreloadedSpritesLastUntilTheLastUseAndASurplusUnloadHarmsNobody) {
     Preload::LoadAllIntSprites("icons");
     Preload::LoadAllIntSprites("icons");

@@ -96,6 +96,15 @@ TEST_F(BundleLoading, ADependencyClosedByAnotherUnloadIsOpenedAgain) {
     EXPECT_TRUE(Await(Start("menu", "other"))->texture);
 }
 
+TEST_F(BundleLoading, ASweepInEveryFrameDoesNotSpoilAnAsynchronousLoad) {
+    const auto pending = Start("menu");
+    RunUntil([&] {
+        loader->ReleaseUnusedAssetBundle(false);
+        return pending.IsDone();
+    });
+    EXPECT_TRUE(pending.Result()->texture);
+}
+
 TEST_F(BundleLoading, AMissingOrBrokenFileFailsOnlyItsOwnLoads) {
     base::DeleteFile(BuiltinFileOf("art"));
     base::WriteFile(BuiltinFileOf("shop"), "not a bundle");
@@ -174,6 +183,8 @@ TEST_F(BundleLoading, WithoutAManifestOrAHostEveryOperationFailsCleanly) {
     idle->PredownloadBundle("x", {}, "", nullptr, [&](bool succeeded) { failures += !succeeded; }, strategy);
     EXPECT_EQ(failures, 3);
 
+    host->Owner().SetActive(false);
+    EXPECT_TRUE(loader->LoadAsync<Sprite>("menu", "icon", nullptr, true));
     engine::DestroyImmediate(host);
     EXPECT_TRUE(loader->LoadAsync<Sprite>("menu", "icon", nullptr, true));
 }

@@ -59,6 +59,20 @@ TEST_F(AssetFacade, AsynchronousLoadsHandBackTheCallersArguments) {
     EXPECT_EQ(engine::Bundle::AllOpen().size(), 0);
 }
 
+TEST_F(AssetFacade, DirectorOperationsTakeFullPathsAndFileNames) {
+    packer.Add("words").AddText("a", "1").AddText("b", "2");
+    Install();
+    EXPECT_TRUE(Facade::LoadAllMulitLanguageAsset<TextAsset>("words", Page::Base).error);
+    EXPECT_EQ(Facade::DirectorLoadAllMulitLanguageAsset<TextAsset>("words", false).result.size(), 2);
+    const auto [text, error, name] = Facade::DirectorLoadAsset<TextAsset>("words", "b", false);
+    EXPECT_TRUE(ConsoleHas("Load path:words fileb"));
+
+    Facade::DirectorUnloadN(name.value(), 1, true);
+    EXPECT_EQ(text->Text(), "2");
+    Facade::DirectorUnloadN(*name, 1, true);
+    EXPECT_FALSE(text);
+}
+
 TEST_F(AssetFacade, BeforeInitializeOnlyBuiltinScenesLoad) {
     EXPECT_TRUE(Facade::LoadAsset<TextAsset>("words", "a").error);
     EXPECT_TRUE(Facade::LoadAllAssetAsync<TextAsset>("words", nullptr));

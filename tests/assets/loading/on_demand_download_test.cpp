@@ -86,6 +86,16 @@ TEST_F(OnDemandDownload, APredownloadEndsAfterTheCopyAndRevivesAFailedBundle) {
     EXPECT_EQ(result, true);
 }
 
+TEST_F(OnDemandDownload, APredownloadThatLosesItsHostStillAnswers) {
+    std::optional<bool> result;
+    updater->download = [] {};
+    loader->PredownloadBundle(
+        BundleFileName("menu"), {"url"}, "2", nullptr, [&](bool got) { result = got; }, Strategy::AssetsUpdator);
+    engine::DestroyImmediate(host);
+    Advance(0.2);
+    EXPECT_EQ(result, false);
+}
+
 TEST_F(OnDemandDownload, EveryFailureEndsWithFalse) {
     const std::pair<const char*, Callback<void()>> cases[] = {
         {"The patch did not bring", [] {}},

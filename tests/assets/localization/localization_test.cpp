@@ -193,6 +193,25 @@ TEST_F(LocalizationTest, ATemplateHasOneInstanceAlsoWhenItHoldsSubscribers) {
     EXPECT_TRUE(holder->GetTransform().Children().empty());
 }
 
+TEST_F(LocalizationTest, AMaterialAndATextAssetFollowTheLanguage) {
+    StorePictures();
+    StoreAsset("skin", "LocalizedTexture", "red", "blue");
+    builtin.Write("resources/terms.txt", "条款");
+    StoreAsset("legal", "LocalizedTextAsset", "terms", "null");
+    const auto object = Make(R"(
+Text:
+LocalizedTextAssetBehaviour: {m_Component: ".:Text", m_Property: text, m_LocalizedAsset: legal}
+LocalizedMaterialBehaviour: {LocalizedTexture: skin})");
+    const auto label = object->FindComponent<engine::ui::Text>();
+    EXPECT_EQ(label->GetText(), "条款");
+
+    const auto material = std::make_shared<engine::Material>();
+    object->FindComponent<LocalizedMaterialBehaviour>()->Material = material;
+    Speak(Language::Japanese());
+    EXPECT_EQ(material->GetTexture()->At(0, 0), kBlue);
+    EXPECT_EQ(label->GetText(), "");
+}
+
 TEST_F(LocalizationTest, ARendererGetsTheTextureInItsOwnMaterial) {
     StorePictures();
     StoreAsset("skin", "LocalizedTexture", "red", "blue");
