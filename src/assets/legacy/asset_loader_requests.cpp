@@ -118,6 +118,7 @@ void StepInEditor(const Request& request) {
 Task<> WorkOff(Queue* queue, void (*step)(const Request&)) {
     for (;;) {
         for (size_t i = 0; i < queue->size();) {
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the step changes the queue.
             const Request request = (*queue)[i];
             step(request);
             if (i < queue->size() && (*queue)[i] == request) ++i;
