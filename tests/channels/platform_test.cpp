@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "account/lumbra_sdk_architecture.h"
+#include "base/files/files.h"
 #include "base/json.h"
 #include "channels/aes_helper.h"
 #include "channels/analytics/td_submit_common.h"
@@ -10,9 +11,12 @@
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/controls/button.h"
+#include "framework/log/rd.h"
 #include "launcher/build_settings.h"
 #include "support/assets/packed_assets_test.h"
 #include "support/channels/channel_test.h"
+#include "support/engine/ui_driver.h"
 #include "ui/screens/ui_manager.h"
 
 namespace lumbra {
@@ -53,24 +57,47 @@ TEST_F(Dispatcher, AnnouncesTheStoredLocalUser) {
     EXPECT_EQ(TakeEvents(), "10011(7, ) 10012()");
 }
 
-using LocalLogin = support::PackedAssetsTest;
+/// A title screen that is one button all over, and a player who is not logged in.
+class LocalLogin : public support::PackedAssetsTest {
+protected:
+    using UIManager = Framework::UI::UIManager;
+
+    LocalLogin() {
+        RegisterChannelTypes();
+        packer.Add(BasePath("FolderGameUI/main"))
+            .AddTemplate("Title", "{Canvas: , Raycaster: , Image: , Button: , UIBase: }");
+        packer.Add(BasePath("FolderGameUI/login")).AddTemplate("InputAccount", "{Canvas: , UIDialog: }");
+        Install();
+        engine::Instantiate(engine::ReadTemplate({"root.yaml", "{Canvas: , CanvasScaler: , UIManager: }"}));
+        const auto title = UIManager::OpenInternal("main", "Title");
+        title->FindComponent<engine::ui::Button>()->onClick += [this] { _clicked = true; };
+        engine::Preferences::SetInt("login.islogin", 2);
+    }
+
+    bool TitleTakesClicks() {
+        Step();
+        support::ClickAt({100, 100});
+        return std::exchange(_clicked, false);
+    }
+
+private:
+    bool _clicked = false;
+};
 
 TEST_F(LocalLogin, OpensTheGamesDialogOverTheCurrentScreen) {
-    using Framework::UI::UIManager;
-    RegisterChannelTypes();
-    packer.Add(BasePath("FolderGameUI/login"))
-        .AddTemplate("Title", "Canvas:\nUIBase:")
-        .AddTemplate("InputAccount", "Canvas:\nUIDialog:");
-    Install();
-    engine::Instantiate(engine::ReadTemplate(
-        {"root.yaml", "{Camera: , Canvas: {camera: .}, CanvasScaler: , UIManager: {rootCanvasScaler: .}}"}));
-    UIManager::Open("login", "Title");
-    RunUntil([] { return UIManager::currentUI() != nullptr; });
-
-    engine::Preferences::SetInt("login.islogin", 2);
     LocalPlatformImpl::Login();
     RunUntil([] { return UIManager::currentDialog() != nullptr; });
     EXPECT_EQ(UIManager::currentDialog()->name, "InputAccount");
+    EXPECT_FALSE(TitleTakesClicks());
+    UIManager::CloseDialog();
+    EXPECT_TRUE(TitleTakesClicks());
+}
+
+TEST_F(LocalLogin, LeavesTheScreenWorkingWhenTheDialogsBundleIsGone) {
+    base::DeleteFile(BuiltinFileOf(BasePath("FolderGameUI/login")));
+    LocalPlatformImpl::Login();
+    RunUntil([] { return RD::GetLog().value_or("").find("加载失败 login/InputAccount") != std::string::npos; });
+    EXPECT_TRUE(TitleTakesClicks());
 }
 
 class Analytics : public support::ChannelTest {

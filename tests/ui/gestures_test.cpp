@@ -24,10 +24,11 @@ protected:
         EventCenter::Observe(kGoalEvent, base::Callback<void()>([this] { fired += "e"; }));
     }
 
-    void AddHold() {
+    HoldGoal& AddHold() {
         auto& hold = Add<HoldGoal>("{HoldGoal: {duration: 1}}");
         hold.SetGoalEventID(kGoalEvent);
         hold.SetOnGoal([this] { fired += "c"; });
+        return hold;
     }
 
     static void TouchFor(double seconds) {
@@ -51,6 +52,19 @@ TEST_F(Gestures, AMouseHoldFiresOnceForEachPressInGameTime) {
         Advance(seconds);
         EXPECT_EQ(TakeFired(), expected) << seconds;
         Send(KeyChange{Key::MouseLeft, false});
+    }
+}
+
+TEST_F(Gestures, APressThatEndsWhileDisabledIsForgotten) {
+    HoldGoal& hold = AddHold();
+    for (const auto& [seconds, expected] : {std::pair{1.1, "ec"}, {1.1, "ec"}, {0.1, ""}}) {
+        Send(KeyChange{Key::MouseLeft, true});
+        Advance(seconds);
+        hold.SetEnabled(false);
+        Send(KeyChange{Key::MouseLeft, false});
+        hold.SetEnabled(true);
+        Advance(2);
+        EXPECT_EQ(TakeFired(), expected) << seconds;
     }
 }
 

@@ -111,6 +111,26 @@ TEST_F(ScreenTest, MayLeaveItsPartsAlone) {
     EXPECT_THAT(States(screen), ElementsAre("110", "110", "1", "1"));
 }
 
+/// A gradient all over, and on it a ring, and two green bars of text: one spaced, and one that scrolls.
+constexpr const char* kGallery = R"(
+Canvas:
+Raycaster:
+UIBase:
+Image:
+Gradient: {orientation: Horizontal, gradient: {colorKeys: [[red, 0], [blue, 1]], alphaKeys: [[1, 0], [1, 1]]}}
+children:
+  - RectTransform: {sizeDelta: [400, 400]}
+    Image: {sprite: white}
+    CircleImage: {fill: false, thickness: 50}
+    Button: {transition: None}
+  - RectTransform: {anchoredPosition: [0, 300], sizeDelta: [400, 150]}
+    Text: {text: 一一, fontSize: 100, alignment: Center, color: "#00FF00"}
+    LetterSpacing: {spacing: 200}
+  - RectTransform: {anchoredPosition: [0, -300], sizeDelta: [400, 150]}
+    Text: {text: 一一一一一一, fontSize: 100, wrap: false, color: "#00FF00"}
+    GraphicScroller: {orientation: Horizontal, pps: 4000, waiting: 0.1}
+)";
+
 /// A manager over real bundles. A screen is one button all over, and a dialog a small one in the middle.
 class ManagerTest : public support::PackedAssetsTest {
 protected:
@@ -128,8 +148,13 @@ protected:
             .AddTemplate("Kept", dialog + "UIDialog: {dontDestroy: true}")
             .AddTemplate("Firm", dialog + "UIDialog: {interruptible: false}\nTouchAnywhereToClose:")
             .AddTemplate("Hint", dialog + "UIDialog: {domain: Item}\nTouchAnywhereToClose:")
+            .AddTemplate("KeptHint", dialog + "UIDialog: {dontDestroy: true}\nTouchAnywhereToClose:")
+            .AddTemplate("Bare", "Canvas:")
             .AddText("Words", "no template");
         packer.Add(BasePath("FolderGameUI/lost")).AddTemplate("Lost", dialog + "UIDialog:");
+        packer.Add(BasePath("FolderGameUI/art"))
+            .AddPicture("white", support::SolidPng())
+            .AddTemplate("Gallery", kGallery);
         Install();
         CreateManager();
         UIManager::HomeBundle = "main";
@@ -336,6 +361,8 @@ TEST_F(ManagerTest, AFailedLoadGoesToTheDiaryAndLeavesTheScreenWorking) {
         EXPECT_TRUE(home->interactable()) << text;
     }
 
+    EXPECT_FALSE(UIManager::OpenInternal("main", "Bare"));
+    EXPECT_TRUE(DiaryHas("获取UI组件失败 main/Bare"));
     UIManager::HomeAsset.clear();
     EXPECT_FALSE(UIManager::OpenHome());
     EXPECT_EQ(UIManager::currentUI(), home);
@@ -365,6 +392,24 @@ TEST_F(ManagerTest, ATouchAnywhereClosesADialogThatCanBeInterrupted) {
         support::ClickAt({5, 5});
         Step();
         EXPECT_EQ(static_cast<bool>(dialog), stays) << name;
+    }
+}
+
+TEST_F(ManagerTest, ACachedDialogIsNotClosedByTheTouchesThatClosedAndOpenedIt) {
+    using enum engine::ui::TouchPhase;
+    const auto home = UIManager::OpenHome();
+    const auto hint = OpenDialog("KeptHint");
+    home->FindComponent<engine::ui::Button>()->onClick += [] { UIManager::OpenDialog("main", "KeptHint"); };
+    hint->Owner().FindComponentBelow<engine::ui::Button>()->onClick += [] { UIManager::CloseDialog(); };
+    Step();
+    for (const auto phase : {Began, Ended}) support::Send(engine::ui::Touch{0, {640, 360}, phase});
+    Step();
+    ASSERT_FALSE(UIManager::currentDialog());
+
+    for (const bool open : {true, false}) {
+        support::ClickAt({100, 100});
+        Step(2);
+        EXPECT_EQ(hint->visible(), open);
     }
 }
 
@@ -410,6 +455,51 @@ TEST_F(ManagerTest, FitsTheCanvasToTheScreen) {
         engine::Instantiate(engine::ReadTemplate({"sized.yaml", "{RectTransform: , UIScaler: , UISizer: }"}));
     EXPECT_EQ(sized->GetTransform().LocalScale(), (engine::Vector3{1.125f, 1.125f, 1}));
     EXPECT_EQ(sized->FindComponent<engine::ui::RectTransform>()->Size(), UIManager::size);
+}
+
+TEST_F(ManagerTest, AFittedScreenIsDrawnAndHitWhereItShouldBe) {
+    // The scale is in pixels to a unit, and the width is that of the picture.
+    const std::tuple<std::string, int, float, float> cases[] = {
+        {"Fill", 1440, 0.75f, 1440},
+        {"Fill", 2400, 1, 2400},
+        {"VerticalFree", 1440, 0.75f, 1440},
+        {"VerticalFree", 2400, 1, 1920},
+        {"HorizontalConstraint, param1: 2", 1440, 0.75f, 1440},
+        {"HorizontalConstraint, param1: 2", 2400, 1, 2160},
+        {"MinMaxAspectRatio, param1: 1.5, param2: 2", 1440, 0.75f, 1440},
+        {"MinMaxAspectRatio, param1: 1.5, param2: 2", 2400, 1, 2160}};
+    for (const auto& [fit, screenWidth, scale, width] : cases) {
+        SCOPED_TRACE(Format("{0} on {1}", fit, screenWidth));
+        engine::ui::Screen::SetSize(screenWidth, 1080);
+        CreateManager("fit: " + fit);
+        const auto gallery = UIManager::OpenInternal("art", "Gallery");
+        Advance(0.2);
+
+        const Vector2 center = engine::ui::Screen::Size() / 2;
+        const auto picture = engine::ui::Screen::Capture();
+        const auto at = [&](float x, float y) {
+            return picture->At(static_cast<int>(center.x + x * scale), static_cast<int>(center.y - y * scale));
+        };
+        const auto hasBar = [&](float x, float y) {
+            for (int offset = -75; offset < 75; ++offset) {
+                if (at(x, y + static_cast<float>(offset)).g > 200) return true;
+            }
+            return false;
+        };
+        const float edge = width / 2 / scale - 4;
+        EXPECT_GT(at(-edge, 0).r, 250);
+        EXPECT_GT(at(edge, 0).b, 250);
+        EXPECT_TRUE(hasBar(-150, 300) && !hasBar(-50, 300) && hasBar(150, 300));
+        EXPECT_TRUE(hasBar(-350, -300) && !hasBar(250, -300));
+
+        int clicks = 0;
+        gallery->Owner().FindComponentBelow<engine::ui::Button>()->onClick += [&clicks] { ++clicks; };
+        for (const auto& [x, onBand] : {std::pair{140.0f, false}, {175.0f, true}}) {
+            support::ClickAt(center + Vector2{x * scale, 5});
+            EXPECT_EQ(clicks, onBand);
+            EXPECT_EQ(at(x, 5).g, onBand ? 255 : 0);
+        }
+    }
 }
 
 }  // namespace

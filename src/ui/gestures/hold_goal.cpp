@@ -36,10 +36,12 @@ void HoldGoal::FollowMouse() {
         if (Input::WentDown(Key::MouseLeft) && _lastTime == kIdle) _lastTime = Time::Scaled();
         if (_lastTime != kIdle && Time::Scaled() - _lastTime >= duration) Goal();
     }
-    if (Input::WentUp(Key::MouseLeft)) {
-        _lastTime = kIdle;
-        _isTriggered = false;
-    }
+    if (Input::WentUp(Key::MouseLeft)) ForgetPress();
+}
+
+void HoldGoal::ForgetPress() {
+    _lastTime = kIdle;
+    _isTriggered = false;
 }
 
 void HoldGoal::Goal() {

@@ -23,12 +23,15 @@ public:
 
 protected:
     void OnUpdate() override;
+    /// The release may come while it is disabled, so a press under way is forgotten.
+    void OnDisable() override { ForgetPress(); }
 
 private:
     static constexpr double kIdle = std::numeric_limits<float>::lowest();
 
     void FollowTouch();
     void FollowMouse();
+    void ForgetPress();
     void Goal();
 
     uint32_t _goalEventID = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/event.h"
 #include "engine/scene/component.h"
 
@@ -11,11 +13,13 @@ public:
     [[nodiscard]] base::Event<>& onTouch() { return _onTouch; }
 
 protected:
+    void OnEnable() override;
     void OnUpdate() override;
 
 private:
     base::Event<> _onTouch;
     bool _touched = false;
+    std::int64_t _enabledInFrame = 0;
 };
 
 /// Closes the current dialog on a click or touch anywhere, unless that dialog cannot be interrupted.
