@@ -21,7 +21,10 @@ ENUM_NAMES(TextAlignment, TopLeft, Top, TopRight, Left, Center, Right, BottomLef
 constexpr float HorizontalShare(TextAlignment alignment) { return (static_cast<int>(alignment) % 3) * 0.5f; }
 
 /// The share of the spare height that lies above the text: 0, 0.5 or 1.
-constexpr float VerticalShare(TextAlignment alignment) { return (static_cast<int>(alignment) / 3) * 0.5f; }
+constexpr float VerticalShare(TextAlignment alignment) {
+    const int row = static_cast<int>(alignment) / 3;
+    return static_cast<float>(row) * 0.5f;
+}
 
 /// How a text is set. Sizes are in the units of its rectangle.
 struct TextFormat {
