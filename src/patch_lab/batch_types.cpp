@@ -2,6 +2,7 @@
 
 #include "base/reflection/type_builder.h"
 #include "patch_lab/examples/cross_assembly_interaction.h"
+#include "patch_lab/examples/scene_switch_tester.h"
 #include "patch_lab/harnesses/batch_download_comparison.h"
 #include "patch_lab/harnesses/batch_download_test_controller.h"
 #include "patch_lab/harnesses/quick_batch_test.h"
@@ -32,6 +33,8 @@ void RegisterHarnesses() {
 }
 
 void RegisterExamples() {
+    base::Register<SceneSwitchTester>("PatchDownloader.SceneSwitchTester");
+
     using namespace CrossAssemblyInteraction;
     const auto asComponent = [](auto& type) { type.template Base<engine::Component>(); };
     base::Register<MessageBridge>("PatchDownloader.CrossAssemblyInteraction.MessageBridge", asComponent);

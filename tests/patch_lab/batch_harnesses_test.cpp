@@ -153,6 +153,7 @@ TEST_F(BatchHarnessTest, QuickTestTimesFourModesAndTellsFailures) {
     RunUntilLogged("批量下载测试完成");
     EXPECT_TRUE(Logged({"(10队列)】 ✅", "(批量优化)】 ✅", "(自适应内存)】 ✅", "(流水线并行)】 ✅", "最快方案"}));
     EXPECT_EQ(Installed(), mirror.Files(1));
+    EXPECT_EQ(mirror.RequestedFiles().size(), 4 * 12) << "a mode was timed resuming another";
 
     mirror.server.Stop();
     Await(harness->RunTests());

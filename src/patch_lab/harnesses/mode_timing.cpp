@@ -23,6 +23,8 @@ Task<ModeTiming> TimeBatchMode(DownloaderBatchMode mode, double pollSeconds, Cal
 
     const float start = FrameTime();
     if (!isCancelled()) {
+        // Or this run would resume the last one, and be timed fetching nothing.
+        downloader->ClearProgress();
         downloader->SetBatchMode(mode);
         downloader->StartBatchOptimizedDownload(mode);
         co_await WhenIdle(downloader, pollSeconds);
