@@ -11,6 +11,7 @@
 #include "engine/ui/text/text.h"
 #include "patch/high_speed_background_downloader.h"
 #include "patch_lab/harnesses/strategy_harness.h"
+#include "patch_lab/managers/async_download_manager.h"
 #include "patch_lab/register_types.h"
 
 namespace player {
@@ -48,6 +49,33 @@ protected:
     }
 };
 
+class PrototypeDriver : public engine::Component {
+public:
+    static void Reflect(base::TypeBuilder<PrototypeDriver>& type) {
+        type.Base<Component>()
+            .Field<&PrototypeDriver::statusText>("statusText")
+            .Method<&PrototypeDriver::Start>("Start")
+            .Method<&PrototypeDriver::Resume>("Resume")
+            .Method<&PrototypeDriver::Cancel>("Cancel");
+    }
+
+    base::Handle<engine::ui::Text> statusText;
+
+protected:
+    void OnUpdate() override {
+        const auto& progress = *Manager::Instance().CurrentProgress();
+        statusText->SetText(base::Format("{0}\n{1} of {2} files", Manager::Instance().CurrentStatus(),
+                                         progress.currentFiles, progress.totalFiles));
+    }
+
+private:
+    using Manager = lumbra::PatchDownloader::AsyncDownloadManager;
+
+    void Start() { Manager::Instance().StartDownloadAsync(107, "StandaloneWindows64"); }
+    void Resume() { Manager::Instance().ResumeDownloadAsync(); }
+    void Cancel() { Manager::Instance().CancelDownload(); }
+};
+
 }  // namespace
 
 void RegisterLabTypes() {
@@ -55,6 +83,7 @@ void RegisterLabTypes() {
     const auto asComponent = [](auto& type) { type.template Base<engine::Component>(); };
     base::Register<ConsoleView>("Player.ConsoleView", asComponent);
     base::Register<ScratchFolder>("Player.ScratchFolder", asComponent);
+    base::Register<PrototypeDriver>("Player.PrototypeDriver");
 }
 
 }  // namespace player

@@ -67,7 +67,7 @@ private:
     Task<bool> DownloadManifestAsync(const FileRun& run);
     Task<bool> DownloadFileWithHttpClientAsync(std::string url, std::string localPath, engine::CancelToken token);
     Task<bool> DownloadFileWithEngineWebRequestAsync(std::string url, std::string localPath, engine::CancelToken token);
-    void PrepareDownloadTasks(FileRun& run);
+    void PrepareDownloadTasksAsync(FileRun& run);
     Task<> ExecuteDownloadTasksAsync(FileRun& run, CrossPlatformSemaphore semaphore);
     Task<bool> DownloadSingleResourceAsync(const FileRun& run, FileRun::File file);
     Task<bool> TryUrl(std::string url, FileRun::File file, engine::CancelToken token);

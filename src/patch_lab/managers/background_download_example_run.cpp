@@ -35,7 +35,7 @@ Task<bool> Example::ExecuteDownloadAsync(FileRun& run) {
         SetStatus(DownloadStatus::Failed, "❌ 清单下载失败");
         co_return false;
     }
-    PrepareDownloadTasks(run);
+    PrepareDownloadTasksAsync(run);
     const DownloadProgressInfo& progress = *CurrentProgress();
     SetStatus(DownloadStatus::Downloading, RunTexts::Preparing(progress.totalFiles));
     co_await ExecuteDownloadTasksAsync(run, {run.job.maxConcurrent, run.job.maxConcurrent});
@@ -114,7 +114,7 @@ std::vector<ResourceInfo> Example::ParseManifestLocal(const std::string& path) {
     return ParseManifestText(base::ReadTextFile(path), ManifestKeys::Extended);
 }
 
-void Example::PrepareDownloadTasks(FileRun& run) {
+void Example::PrepareDownloadTasksAsync(FileRun& run) {
     const int version = run.job.targetVersion;
     const std::vector<ResourceInfo> parsed = ParseManifestLocal(ManifestPathOf(run.job));
     const ResourceList kept = EntriesOfVersions(parsed, version, version);
