@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <cstdlib>
+
 #include <CLI/CLI.hpp>
 
 #include "base/files/files.h"
@@ -36,6 +38,8 @@ void ReadSize(const std::string& size, engine::ui::DisplayOptions& display) {
     display.height = side(1);
 }
 
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
+
 }  // namespace
 
 std::optional<Options> ReadOptions(int argc, char** argv) {
@@ -67,6 +71,7 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     if (!base::FileExists(base::JoinPath(builtin, engine::Settings::kFileName))) {
         throw base::ArgumentError("--builtin: " + builtin + " holds no " + engine::Settings::kFileName);
     }
+    if (!headless && !HasDisplay()) throw base::ArgumentError("There is no display; --headless runs off screen");
     // Absolute, because the launcher makes file URLs of them.
     options.engine = {.builtinFolder = base::FullPath(builtin),
                       .dataFolder = base::FullPath(data),

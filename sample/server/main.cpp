@@ -68,6 +68,8 @@ void Serve(const std::string& packed, int port, int rate) {
     const std::string site = packed + "/site";
     SlowLine line(rate);
     AccountService accounts(AccountOptionsOf(packed + "/builtin"));
+    // Any other number is a new user, who is asked for an identity card.
+    accounts.AddUser("13800138000", true);
     Lines lines;
     lines[0].Post("/account/(.*)", [&accounts](const httplib::Request& request, httplib::Response& response) {
         response.set_content(

@@ -44,9 +44,9 @@ TEST_F(Player, KeepsItsFolderToItselfAndQuitsInOrderOnASignal) {
     });
     for (const int signal : {SIGINT, SIGTERM}) {
         base::DeleteFolder(data / "log");
-        server.ClearRecords();
         Program player(PlayerCommand({"--answer", "confirm"}));
-        ASSERT_TRUE(player.WaitUntil([&] { return !Fetched().empty(); }));
+        ASSERT_TRUE(player.WaitForOutput("answer: confirm"));
+        ASSERT_TRUE(player.WaitUntil([&] { return server.StalledCount() > 0; }));
         ExpectRefusal(PlayerCommand({}), "another player");
 
         player.Signal(signal);
