@@ -2,6 +2,7 @@
 
 #include "base/text/format.h"
 #include "engine/data/data_file.h"
+#include "engine/media/particles.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/input/input.h"
 #include "support/engine/engine_test.h"
@@ -98,6 +99,16 @@ TEST_F(HierarchyTest, ComponentsAreCopiedToAnotherObject) {
     EXPECT_FALSE(added[0]);
     EXPECT_THAT(Objects::GetComponents<engine::AudioListener>(std::vector<Handle<SceneObject>>{&to, &from}),
                 ElementsAre(nullptr, from.FindComponent<engine::AudioListener>()));
+}
+
+TEST_F(HierarchyTest, ACopiedParticleSystemBringsItsOneRenderer) {
+    SceneObject& to = Build("{name: to}");
+    const auto added =
+        Objects::AddCopiedComponents(to, Build("{name: from, ParticleRenderer: {lengthScale: 7}, ParticleSystem: {}}"));
+    EXPECT_THAT(added, ElementsAre(to.FindComponent<engine::ParticleSystem>()));
+    const auto renderers = to.FindComponents<engine::ParticleRenderer>();
+    ASSERT_EQ(renderers.size(), 1u);
+    EXPECT_EQ(renderers[0]->lengthScale, 7);
 }
 
 TEST_F(HierarchyTest, ClipsAreMixedWholeAndSplitByChannel) {

@@ -2,26 +2,12 @@
 
 #include "base/exception.h"
 #include "base/reflection/type_builder.h"
+#include "engine/media/renderer.h"
 #include "engine/scene/transform.h"
 #include "support/engine/engine_test.h"
 #include "utility/reflection/delegate_extensions.h"
 #include "utility/reflection/dumper.h"
 #include "utility/reflection/object_extensions.h"
-
-namespace engine {
-namespace {
-
-/// Stands for a component of the engine's own, which is told from a script by its namespace.
-struct Painter : Component {
-    int material = 0;
-    int order = 0;
-    static void Reflect(base::TypeBuilder<Painter>& type) {
-        type.Base<Component>().Field<&Painter::material>("material").Field<&Painter::order>("order");
-    }
-};
-
-}  // namespace
-}  // namespace engine
 
 namespace lumbra::UtilityLibs {
 namespace {
@@ -106,7 +92,6 @@ struct Satchel : Bag {
 class ReflectionExtensions : public support::EngineTest {
 protected:
     ReflectionExtensions() {
-        base::Register<engine::Painter>("Painter");
         base::Register<Item>("Test.Item");
         base::Register<Gauge>("Test.Gauge");
         base::Register<Bag>("Test.Bag");
@@ -166,11 +151,14 @@ TEST_F(ReflectionExtensions, CopiesWhatIsCopyableAndGoesOnAfterAFailure) {
     EXPECT_NE(other->Owner().Tag(), "Player");
     EXPECT_THROW(Objects::Copy(other, Handle<Bag>()), base::NullReferenceError);
 
-    const auto from = Make<engine::Painter>("from"), to = Make<engine::Painter>("to");
-    from->material = from->order = 4;
+    const auto from = CreatePrimitive(engine::PrimitiveKind::Cube)->FindComponent<engine::MeshRenderer>();
+    const auto to = CreatePrimitive(engine::PrimitiveKind::Quad)->FindComponent<engine::MeshRenderer>();
+    const auto material = to->SharedMaterial();
+    from->sortingOrder = 4;
     Objects::Copy(to, from);
-    EXPECT_EQ(to->material, 0);
-    EXPECT_EQ(to->order, 4);
+    EXPECT_EQ(to->sortingOrder, 4);
+    EXPECT_EQ(to->mesh->Name(), "Quad");
+    EXPECT_EQ(to->SharedMaterial(), material);
 }
 
 TEST_F(ReflectionExtensions, BroadcastsToActiveComponents) {

@@ -119,7 +119,11 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnUpdate() {
-    if (!_isPlaying) return;
+    if (!_isPlaying) {
+        // Only sixteen voices can be open at a time, and a source often outlives its sound.
+        if (_voice && _voice->IsIdle()) _voice.reset();
+        return;
+    }
     if (!clip || clip->Samples() == 0) return Stop();
     KeepVoiceFed();
     _seconds += Time::UnscaledDelta() * std::max(0.0f, pitch);

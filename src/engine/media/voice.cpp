@@ -15,6 +15,7 @@ Voice::Voice(int frequency) : _frequency(frequency) {
     if (IsOpen()) {
         SDL_PauseAudioDevice(_device, 0);
     } else {
+        Console::Warning(std::string("A sound cannot be played: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -29,7 +30,14 @@ double Voice::QueuedSeconds() const {
     return IsOpen() ? SDL_GetQueuedAudioSize(_device) / (2.0 * sizeof(float) * _frequency) : 0;
 }
 
+bool Voice::IsIdle() const {
+    // Longer than the device's own buffer, and than the gaps between a video's sounds.
+    constexpr double kQuietSeconds = 0.5;
+    return Time::Unscaled() > _lastQueued + kQuietSeconds && QueuedSeconds() == 0;
+}
+
 void Voice::Queue(std::span<const float> stereo) {
+    _lastQueued = Time::Unscaled();
     if (IsOpen() && SDL_QueueAudio(_device, stereo.data(), stereo.size_bytes()) != 0) Console::Warning(SDL_GetError());
 }
 

@@ -17,11 +17,15 @@ public:
     [[nodiscard]] bool IsOpen() const { return _device != 0; }
     [[nodiscard]] int Frequency() const { return _frequency; }
     [[nodiscard]] double QueuedSeconds() const;
+    /// True once all that it was given has been heard, and nothing has come for a while.
+    [[nodiscard]] bool IsIdle() const;
     void Queue(std::span<const float> stereo);
 
 private:
     int _frequency;
     uint32_t _device = 0;
+    /// On the unscaled clock.
+    double _lastQueued = 0;
 };
 
 }  // namespace engine

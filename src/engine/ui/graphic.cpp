@@ -27,8 +27,8 @@ Handle<Material> Graphic::DefaultMaterial() {
     static Handle<Material> material;
     if (!material) {
         material = std::make_shared<Material>();
-        material->SetName("Default UI Material");
-        material->shader = "UI/Default";
+        material->SetName("Default canvas material");
+        material->shader = "Plain";
     }
     return material;
 }

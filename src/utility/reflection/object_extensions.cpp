@@ -108,7 +108,10 @@ void detail::CopyMembers(const Value& copyTo, const Value& copyFrom, std::vector
                          bool asComponent) {
     const base::TypeInfo& type = copyFrom.RequireType();
     if (asComponent) skipped.insert(skipped.end(), {"name", "tag"});
-    if (asComponent && !IsScript(type)) skipped.insert(skipped.end(), {"mesh", "material", "materials"});
+    if (asComponent && !IsScript(type)) {
+        // A renderer's shared materials are the same ones under another name.
+        skipped.insert(skipped.end(), {"mesh", "material", "materials", "sharedMaterial", "sharedMaterials"});
+    }
 
     for (const auto& group : {type.Fields(), type.Properties()}) {
         for (const MemberInfo* member : group) {

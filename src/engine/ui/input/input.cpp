@@ -100,11 +100,9 @@ struct NamedButton {
 template <class TouchTest>
 bool TestButton(std::string_view name, const KeySet& keys, TouchTest test) {
     static constexpr NamedButton kButtons[] = {{"Fire1", Key::MouseLeft, Key::LeftControl, true},
-                                               {"Fire2", Key::MouseRight, Key::LeftAlt},
-                                               {"Fire3", Key::MouseMiddle, Key::LeftShift},
-                                               {"Jump", Key::Space},
-                                               {"Submit", Key::Return},
-                                               {"Cancel", Key::Escape}};
+                                               {"Space", Key::Space},
+                                               {"Return", Key::Return},
+                                               {"Escape", Key::Escape}};
     const auto* button = std::ranges::find(kButtons, name, &NamedButton::name);
     if (button == std::end(kButtons)) throw base::ArgumentError("There is no input button '" + std::string(name) + "'");
     return Has(keys, button->key) || Has(keys, button->alternative) ||

@@ -54,9 +54,8 @@ public:
     [[nodiscard]] static bool WentDown(Key key);
     [[nodiscard]] static bool WentUp(Key key);
 
-    /// The same for a named button. "Fire1" is the left mouse button, the left control key or a touch; "Fire2" the
-    /// right button or left alt; "Fire3" the middle button or left shift; "Jump" space; "Submit" return; "Cancel"
-    /// escape. Any other name throws ArgumentError.
+    /// The same for a named button. "Fire1" is the left mouse button, the left control key or a touch; "Space",
+    /// "Return" and "Escape" are those keys. Any other name throws ArgumentError.
     [[nodiscard]] static bool ButtonHeld(std::string_view name);
     [[nodiscard]] static bool ButtonWentDown(std::string_view name);
     [[nodiscard]] static bool ButtonWentUp(std::string_view name);
