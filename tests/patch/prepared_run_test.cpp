@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "base/json.h"
+#include "engine/net/network.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/text/text.h"
 #include "patch/install/patch_folder.h"
@@ -108,6 +109,20 @@ TEST_F(PreparedRun, ALyingMirrorIsPassedOverAndAloneFailsTheRun) {
     EXPECT_EQ(Installed(), mirror.Files(13));
     EXPECT_EQ(downloader->Folder().LoadVersionStatusManifest(), mirror.Entries(13));
     EXPECT_THAT(downloader->GetFailedFiles(), IsEmpty());
+}
+
+TEST_F(PreparedRun, AMirrorThatStallsInMidBodyGivesWayAfterTwoMinutes) {
+    support::PatchMirror stalling;
+    for (support::PatchMirror* each : {&mirror, &stalling}) each->Publish(12, {{"a", "whole"}});
+    stalling.server.Answer(stalling.PathOf(12, "a"), {.body = "whole", .stallAfter = 2});
+    mirrors = {stalling.Base(), mirror.Base()};
+    Analyze(12);
+    downloader->StartPreparedDownload();
+    RunUntil([&] { return stalling.server.StalledCount() == 1; });
+    engine::net::Network::SkipTime(120);
+    AwaitIdle();
+    EXPECT_THAT(completions, ElementsAre(true));
+    EXPECT_EQ(Installed(), mirror.Files(12));
 }
 
 TEST_F(PreparedRun, AnAnalysisThatCannotWorkReportsFailureOnce) {

@@ -15,11 +15,13 @@ struct LocalState {
     bool hasPendingFiles = false;
 };
 
-LocalState ReadLocalState(const PatchFolder& folder) {
+LocalState ReadLocalState(const PatchFolder& folder, int target) {
     base::CreateFolder(folder.OutputDir());
     const std::string path = folder.GetVersionStatusManifestPath();
-    if (!base::FileExists(path)) return {};
-    return {DownloadService::GetManifestPatchVersion(path), PendingFiles::ExistIn(folder.OutputDir())};
+    std::optional<int> header;
+    if (base::FileExists(path)) header = DownloadService::GetManifestPatchVersion(path);
+    if (!header || *header < 1 || *header > target) folder.MarkUnrecordedFilesPending();
+    return {header, PendingFiles::ExistIn(folder.OutputDir())};
 }
 
 struct Selection {
@@ -67,8 +69,10 @@ private:
 
     /// Compares the target with the local manifest, and clears away what lies above it.
     Task<bool> IsInstalled() {
+        const int target = _plan.version;
         _core.SweepOutputDir();
-        const LocalState local = co_await _core.disk.Run([folder = Folder()] { return ReadLocalState(folder); });
+        const LocalState local =
+            co_await _core.disk.Run([folder = Folder(), target] { return ReadLocalState(folder, target); });
         if (!local.header) {
             _localVersion = co_await _core.disk.Run([folder = Folder()] { return folder.RecoverFromTempRecords(); });
             co_return false;
@@ -79,7 +83,6 @@ private:
             co_return false;
         }
 
-        const int target = _plan.version;
         Log("[HighSpeedBackgroundDownloader] 📋 本地清单版本: PatchVer={0}", _localVersion);
         if (target < _localVersion) {
             co_await Downgrade();

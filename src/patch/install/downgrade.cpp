@@ -4,6 +4,7 @@
 #include "patch/install/pending_files.h"
 #include "patch/install/temp_records.h"
 #include "patch/log.h"
+#include "patch/records/manifest_text.h"
 #include "patch/transfer/write.h"
 
 namespace lumbra::PatchDownloader {
@@ -70,6 +71,20 @@ void PatchFolder::RemoveLocalResources(std::span<const ResourceInfo> resources) 
         Log("[HighSpeedBackgroundDownloader] ℹ️ 有 {0} 个高版本文件在磁盘中未找到，可能已被手动删除", files.missing);
     }
     if (records.deleted > 0) Log("[HighSpeedBackgroundDownloader] 🗂️ 同步清理 {0} 个临时记录", records.deleted);
+}
+
+void PatchFolder::MarkUnrecordedFilesPending() const {
+    const std::string path = GetVersionAnalysisManifestPath();
+    if (!base::FileExists(path)) return;
+    std::vector<ResourceInfo> entries = ParseManifestText(base::ReadTextFile(path));
+    const std::vector<ResourceInfo> local = LoadVersionStatusManifest();
+    std::unordered_set<std::string_view> recorded;
+    // An entry that was cut short has lost its version.
+    for (const ResourceInfo& entry : local) {
+        if (entry.patchVer > 0) recorded.insert(entry.name);
+    }
+    std::erase_if(entries, [&](const auto& entry) { return recorded.contains(entry.name) || !HasFile(entry.name); });
+    PendingFiles(_outputDir).Add(entries);
 }
 
 void PatchFolder::RemoveLeftoversAbove(int targetVersion, const ResourceList& targetResources) const {

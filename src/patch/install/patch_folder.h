@@ -61,6 +61,9 @@ public:
     std::vector<ResourceInfo> CleanVersionStatusManifest(int targetVersion) const;
     /// Deletes the files and their temp records.
     void RemoveLocalResources(std::span<const ResourceInfo> resources) const;
+    /// Finds the files that a damaged local manifest has forgotten in the manifest that was fetched last, so that a
+    /// downgrade can still remove them. Throws IoError.
+    void MarkUnrecordedFilesPending() const;
     /// Deletes what an unfinished update to a higher version has left and the target does not list. Throws IoError,
     /// since the game must not find such a file.
     void RemoveLeftoversAbove(int targetVersion, const ResourceList& targetResources) const;

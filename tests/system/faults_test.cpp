@@ -1,0 +1,235 @@
+#include <csignal>
+#include <list>
+#include <random>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "base/crypto/digest.h"
+#include "base/files/files.h"
+#include "base/json.h"
+#include "base/text/format.h"
+#include "base/text/strings.h"
+#include "support/system/system_test.h"
+
+namespace {
+
+using support::Outcome;
+using support::Reply;
+using support::SeenRequest;
+using support::TestServer;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* kManifest = "patch_assets_Manifest.yaml";
+constexpr const char* kLocalManifest = "bundles/local_patch_assets_Manifest.yaml";
+
+class Faults : public support::SystemTest {
+protected:
+    void TearDown() override { EXPECT_TRUE(builtin.Contents() == _builtinBefore); }
+
+    static std::string OnSite(int version, const std::string& name) {
+        return base::Concat("cdn/Linux/Patches/", version, "/", name);
+    }
+
+    /// Puts a version in place without the time that a run takes.
+    void Install(int version) const {
+        for (const auto& [name, bytes] : Published(version)) data.Write("bundles/" + name, bytes);
+        const std::string manifest = site.Read(OnSite(version, kManifest));
+        data.Write(kLocalManifest, manifest);
+        data.Write(base::Concat("bundles/", kManifest), manifest);
+    }
+
+    /// The player offered a retry, and quit when that was declined.
+    static void ExpectNoGame(const Outcome& outcome) {
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+        EXPECT_THAT(outcome.output, AllOf(HasSubstr("[Retry]\nanswer: close\n"), Not(HasSubstr("scene: Ready"))));
+    }
+
+private:
+    const Files _builtinBefore = builtin.Contents();
+};
+
+/// Counts what happens to the files of a folder. As a clock for a kill, it runs as fast as the player does.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& folder) : _watch(inotify_init1(IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(_watch, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE), 0);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    ~FolderWatch() { close(_watch); }
+
+    /// True the moment that there have been so many changes, false when the folder stays quiet for a while.
+    bool AwaitChanges(unsigned count) {
+        pollfd ready{_watch, POLLIN};
+        while (_changes < count && poll(&ready, 1, 100) > 0) {
+            alignas(inotify_event) char events[4096];
+            const ssize_t size = read(_watch, events, sizeof events);
+            for (ssize_t at = 0; at < size; ++_changes) {
+                at += sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(events + at)->len;
+            }
+        }
+        return _changes >= count;
+    }
+
+private:
+    int _watch;
+    unsigned _changes = 0;
+};
+
+class Kills : public Faults, public testing::WithParamInterface<int> {
+protected:
+    void KillAfter(unsigned changes, int target) {
+        FolderWatch watch(data / "bundles");
+        support::Program player(PlayerCommand({"--answer", "confirm", "--until", "Ready"}));
+        if (player.WaitUntil([&] { return watch.AwaitChanges(changes); })) player.Signal(SIGKILL);
+        const Outcome outcome = player.Wait();
+        if (outcome.exitCode != 128 + SIGKILL) {
+            EXPECT_TRUE(ReachedGame(outcome, target));
+        } else if (base::Contains(outcome.output, "scene: Ready")) {
+            EXPECT_TRUE(Installed() == Published(target));
+        }
+    }
+
+    void ExpectWholeFiles() const {
+        Files first = Published(1), second = Published(2);
+        for (const auto& [name, bytes] : Installed()) {
+            if (second.contains(name)) EXPECT_TRUE(bytes == first[name] || bytes == second[name]) << name;
+        }
+    }
+};
+
+// The scheduler moves the moments a little from run to run. What is expected holds for every moment.
+TEST_P(Kills, LeaveWholeFilesAndASetThatTheNextStartCompletes) {
+    // A little more than an update of the sample makes.
+    constexpr unsigned kChanges = 20;
+    std::mt19937 random(GetParam());
+    int target = 1 + GetParam() % 2;
+    Install(3 - target);
+    for (int round = 0; round < 2; ++round) {
+        const unsigned changes = 1 + random() % kChanges;
+        SCOPED_TRACE(base::Format("on the way to {0}, after {1} changes", target, changes));
+        SetRemoteSetting("resv", target);
+        KillAfter(changes, target);
+        ExpectWholeFiles();
+        if (random() % 3 != 0) target = 3 - target;
+    }
+    SetRemoteSetting("resv", target);
+    EXPECT_TRUE(ReachedGame(Play("confirm"), target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Kills, testing::Range(0, 4));
+
+/// A mirror of every bad kind, and version 1 to update.
+class BadMirrors : public Faults {
+protected:
+    BadMirrors() {
+        Install(1);
+        _untrusted.ServeFolder(site.Path());
+        urls = {_refusing.Url("/cdn"), _untrusted.Url("/cdn")};
+        Add([](auto&, Reply& reply) { reply.resetAfter = reply.body.size() / 2; });
+        Add([](auto&, Reply& reply) { reply.cutAfter = reply.body.size() / 2; });
+        Add([](auto&, Reply& reply) { std::ranges::reverse(reply.body); });
+        Add([](auto&, Reply& reply) { reply.body = "<html><body>Sign in to use this network</body></html>"; });
+        Add([](const SeenRequest& request, Reply& reply) { reply = Reply::Redirect(request.target); });
+        // To the very file that was asked for, so that nothing but the scheme is wrong.
+        Add([this](const SeenRequest& request, Reply& reply) {
+            reply = Reply::Redirect("file://" + site.Path() + request.path);
+        });
+    }
+
+    void Add(const std::function<void(const SeenRequest&, Reply&)>& spoil) {
+        TestServer& mirror = mirrors.emplace_back();
+        mirror.ServeFolder(site.Path());
+        mirror.Tamper([spoil](const SeenRequest& request, Reply& reply) {
+            if (reply.status == 200) spoil(request, reply);
+        });
+        urls.push_back(mirror.Url("/cdn"));
+    }
+
+    std::list<TestServer> mirrors;
+    std::vector<std::string> urls;
+
+private:
+    support::RefusingPort _refusing;
+    TestServer _untrusted{TestServer::Certificate::Untrusted};
+};
+
+TEST_F(BadMirrors, GiveNoManifest) {
+    Add([](auto&, Reply& reply) { reply.stallAfter = reply.body.size() / 2; });
+    SetRemoteSetting("cdn", urls);
+    const auto before = data.Contents();
+    const Outcome outcome = Play();
+    ExpectNoGame(outcome);
+    EXPECT_THAT(outcome.output, Not(HasSubstr("[Confirm]")));
+    EXPECT_EQ(data.Read(kLocalManifest), before.at(kLocalManifest));
+    for (const TestServer& mirror : mirrors)
+        EXPECT_GT(mirror.RequestCount("/" + OnSite(2, kManifest)), 0) << mirror.Url();
+}
+
+TEST_F(BadMirrors, ChangeNoFileAndGiveWayToASoundOne) {
+    urls.push_back(server.Url("/cdn"));
+    SetRemoteSetting("cdn", urls);
+    server.Tamper([](const SeenRequest& request, Reply& reply) {
+        if (request.path.starts_with("/cdn") && !request.path.ends_with(kManifest)) reply = {.status = 503};
+    });
+    ExpectNoGame(Play("confirm"));
+    Files installed = Installed();
+    installed.erase("download_pending.yaml");
+    EXPECT_TRUE(installed == Published(1));
+    for (const TestServer& mirror : mirrors)
+        EXPECT_GT(mirror.RequestCount("/" + OnSite(2, "bundles")), 0) << mirror.Url();
+
+    server.Tamper(nullptr);
+    EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
+}
+
+TEST_F(Faults, AChangedModuleIsRefusedThoughItsManifestVouchesForIt) {
+    const Files files = Published(2);
+    const auto isModule = [&](const auto& file) { return files.contains(file.first + ".sig"); };
+    const auto& [name, sound] = *std::ranges::find_if(files, isModule);
+    std::string changed = sound;
+    changed[changed.size() / 2] ^= 1;
+    server.Tamper([sound, changed](const SeenRequest&, Reply& reply) {
+        reply.body = reply.body == sound ? changed : reply.body;
+        reply.body = base::Replace(reply.body, base::Md5Hex(sound), base::Md5Hex(changed));
+    });
+    const Outcome outcome = Play("confirm");
+    ExpectNoGame(outcome);
+    EXPECT_THAT(outcome.errors, HasSubstr(name + ": Its signature is not valid."));
+
+    server.Tamper(nullptr);
+    EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
+    EXPECT_THAT(Fetched(), testing::Contains(name));
+}
+
+struct Damage {
+    const char* name;
+    std::string (*spoil)(const std::string& manifest);
+    int installed;
+    int target;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedRecords : public Faults, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedRecords, CostOnlyAFetch) {
+    const Damage& damage = GetParam();
+    Install(damage.installed);
+    const std::string bytes = damage.spoil(data.Read(kLocalManifest));
+    for (const char* record : {kLocalManifest, "bundles/download_progress.json", "preferences.json"}) {
+        data.Write(record, bytes);
+    }
+    SetRemoteSetting("resv", damage.target);
+    EXPECT_TRUE(ReachedGame(Play("confirm"), damage.target));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedRecords,
+    testing::Values(Damage{"Empty", [](const std::string&) { return std::string(); }, 2, 1},
+                    Damage{"CutShort", [](const std::string& manifest) { return manifest.substr(0, 150); }, 2, 1},
+                    Damage{"Noise", [](const std::string&) { return std::string("\xFF{\0[", 4); }, 1, 2}));
+
+}  // namespace
