@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "assets/localization/localized_assets.h"
 #include "base/crypto/digest.h"
 #include "base/files/files.h"
 #include "engine/application.h"
@@ -10,6 +11,7 @@
 #include "installers/download_utility.h"
 #include "installers/packages/hot_update_white_list.h"
 #include "launcher/tables/download_event_definition.h"
+#include "launcher/texts/download_language.h"
 #include "support/base/file_faults.h"
 #include "support/launcher/launcher_test.h"
 
@@ -92,6 +94,15 @@ TEST_F(PackageUpdate, AsksThenFetchesOnlyWhatIsChangedOrMissing) {
     base::DeleteFile(data / "sub/b");
     ASSERT_EQ(Check(), "done");
     EXPECT_THAT(mirror.Paths(), ElementsAre("/5/db", "/1/sub/b"));
+}
+
+TEST_F(PackageUpdate, TheDialogGivesTheSizeInMegabytesBeyondThirtyTwoBits) {
+    const auto text = std::make_shared<EasyLocalization::LocalizedText>();
+    text->SetLocaleItems({{EasyLocalization::Language::English(), R"(Fetch\n{0})"}});
+    DownloadLanguage::AddLanugageData("UpdateDesc", text);
+    for (const char* name : {"a", "b", "c"}) remote.Pkgs["base"].Assets[name] = {.Size = 2000 * DownloadUtility::Mb};
+    Offer("base", "half", std::string(DownloadUtility::Mb / 2, 'x'));
+    EXPECT_EQ(Check(), "Fetch\n6000.5");
 }
 
 TEST_F(PackageUpdate, AFailedFileIsRetriedAndALaterRunResumes) {
