@@ -5,7 +5,6 @@
 #include "account/ui/code_login_popup_view.h"
 #include "account/ui/small_views.h"
 #include "account/ui/start_login_panel.h"
-#include "base/files/files.h"
 #include "base/time/date_time.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scenes.h"
@@ -24,10 +23,7 @@ using testing::ElementsAre;
 class LoginPanel : public support::AccountTest {
 protected:
     LoginPanel() {
-        const std::string resources = SAMPLE_RESOURCES;
-        for (const std::string& file : base::ListFiles(resources, base::Depth::Recursive)) {
-            builtin.Write("resources" + file.substr(resources.size()), base::ReadFile(file));
-        }
+        InstallPanel();
         SdkSettings::policyHost.Set("https://static.example/");
     }
 

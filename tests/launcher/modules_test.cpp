@@ -1,6 +1,7 @@
 #include "engine/platform/modules.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include "base/crypto/encoding.h"
 #include "base/crypto/signature.h"
@@ -96,6 +97,12 @@ TEST_F(ModuleLoaderTest, ABadModuleFailsTheRunUntilItIsReplaced) {
         {"signed by another",
          [&] { WriteModule(data, kHotModuleFolder, second, secondImage, base::NewSigningKeys().privateKey); }},
         {"signed as another module", [&] { storeSigned(ModuleFile::Encrypt(secondImage), first); }},
+        {"unreadable",
+         [&] {
+             // A file whose first byte nobody can read, not even root.
+             base::DeleteFile(path);
+             ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);
+         }},
         {"not encrypted", [&] { storeSigned("garbage", second); }},
         {"no module", [&] { Patch(second, "garbage"); }},
     };
@@ -104,6 +111,7 @@ TEST_F(ModuleLoaderTest, ABadModuleFailsTheRunUntilItIsReplaced) {
         spoil();
         EXPECT_FALSE(Load()) << name;
         EXPECT_FALSE(ConsoleHas("the second module runs")) << name;
+        base::DeleteFile(path);
     }
     EXPECT_EQ(base::Split(Errors(), "Failed to load hot assembly " + path).size() - 1, std::size(cases));
 

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "base/exception.h"
 #include "base/files/files.h"
+#include "base/reflection/type_builder.h"
 #include "engine/application.h"
 #include "engine/loop/time.h"
 #include "engine/media/rigid_body.h"
@@ -121,6 +123,26 @@ TEST_F(SplashScene, AFailedBootstrapQuitsOnceTheLogosHaveEnded) {
     EXPECT_EQ(Play(), "23");
     EXPECT_EQ(ActiveScene(), "Splash");
     EXPECT_TRUE(ConsoleHas("Sequence failed - Logo: True, Bootstrap: False"));
+}
+
+/// Fails, once, when it is given the third logo.
+class BrittleImage : public RawImage {
+public:
+    void SetVerticesDirty() override {
+        RawImage::SetVerticesDirty();
+        if (GetTexture() && GetTexture()->Width() == 3 && !std::exchange(_failed, true)) throw base::Exception("no");
+    }
+
+private:
+    bool _failed = false;
+};
+
+TEST_F(SplashScene, AnErrorAmongTheLogosQuits) {
+    base::Register<BrittleImage>("BrittleImage", [](auto& type) { type.template Base<RawImage>(); });
+    CreateGame();
+    Open("Splash", "[{name: Logo, BrittleImage: , Splash: {LumbraLogos: [logo1, logo2, logo3]}}]");
+    RunUntil(HasEnded);
+    EXPECT_TRUE(ConsoleHas("Sequence failed - Logo: False, Bootstrap: True"));
 }
 
 TEST_F(SplashScene, AnErrorInTheStartRoutineQuits) {

@@ -66,7 +66,7 @@ Task<std::string> OpenImage(std::string module, AppFile file, std::string stored
     });
 }
 
-/// False for a file that is there but bad. One that cannot be read is only logged.
+/// False for a file that is there but bad. A missing one is only logged.
 Task<bool> LoadFile(LoadStage stage, std::string module) {
     const auto file = AppFile::Locate(base::JoinPath(stage.folder, ModuleFile::StoredName(module)));
     const auto report = [&](std::string_view reason) {
@@ -75,7 +75,7 @@ Task<bool> LoadFile(LoadStage stage, std::string module) {
     auto request = co_await file.Read();
     if (!request.Succeeded()) {
         report(request.Error());
-        co_return true;
+        co_return !file.isInstalled;
     }
     try {
         stage.load(module, co_await OpenImage(module, file, request.TakeBody()));

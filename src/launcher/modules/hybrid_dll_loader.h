@@ -34,7 +34,7 @@ public:
     static constexpr std::array<std::string_view, 2> HotAssemblyFiles = {"LumbraRenderer.dll", "ZORVRuntime.dll"};
 
     /// Sets `Game::HotfixDllInit`, and does nothing once that is set. A missing file is logged and skipped. A hot
-    /// module that is there but cannot be trusted, decrypted or loaded is logged and ends the run with the flag
+    /// module that is there but cannot be read, trusted, decrypted or loaded is logged and ends the run with the flag
     /// unset, so test it afterwards. Another run skips the modules that are loaded.
     static Task<> LoadAllCoroutine(ProgressCallback onProgress = nullptr);
 };

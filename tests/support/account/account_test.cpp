@@ -1,6 +1,7 @@
 #include "support/account/account_test.h"
 
 #include "account/register_types.h"
+#include "base/files/files.h"
 #include "engine/scene/transform.h"
 
 namespace support {
@@ -25,6 +26,13 @@ AccountTest::AccountTest() : service({kAppId, kAppKey, kCode}) {
     LumbraSDKApi::Init(server.Url("/"));
     LumbraSDKArchitecture::activebehaviour = host =
         engine::SceneObject::Create("Host")->AddComponent<engine::Component>();
+}
+
+void AccountTest::InstallPanel() const {
+    const std::string resources = SAMPLE_RESOURCES;
+    for (const std::string& file : base::ListFiles(resources, base::Depth::Recursive)) {
+        builtin.Write("resources" + file.substr(resources.size()), base::ReadFile(file));
+    }
 }
 
 void AccountTest::Run(const Command& command) {

@@ -18,6 +18,8 @@ protected:
 
     AccountTest();
 
+    /// Gives the build the sample game's resources, the login panel's template among them.
+    void InstallPanel() const;
     /// Sends the command and waits for its request's end.
     void Run(const lumbra::LumbraSDK::Command& command);
     /// Gives the SDK the token of a new user, `kPhone`.
