@@ -1,6 +1,9 @@
+#include <future>
+
 #include <gmock/gmock.h>
 
 #include "base/exception.h"
+#include "base/files/fault_seam.h"
 #include "patch_lab/strategies/adaptive_batch_downloader.h"
 #include "patch_lab/strategies/batch_download_optimizer.h"
 #include "patch_lab/strategies/hybrid_batch_downloader.h"
@@ -36,6 +39,26 @@ std::vector<size_t> CountsOf(const auto& batches) {
     for (const FileBatch& batch : batches) counts.push_back(batch.Resources.size());
     return counts;
 }
+
+/// While it lives, no file below the folder is put in place.
+class StalledDisk {
+public:
+    explicit StalledDisk(std::string folder) {
+        base::SetFileFaultHook([folder = std::move(folder), released = _release.get_future().share()](
+                                   base::FileOperation operation, const std::string& path) {
+            if (operation == base::FileOperation::Rename && path.starts_with(folder)) released.wait();
+            return 0;
+        });
+    }
+
+    ~StalledDisk() {
+        base::SetFileFaultHook(nullptr);
+        _release.set_value();
+    }
+
+private:
+    std::promise<void> _release;
+};
 
 template <class Strategy>
 class StrategyTest : public support::FrameworkTest {
@@ -214,6 +237,22 @@ TEST_F(PipelineTest, WritesABatchWhileTheNextIsFetchedAndFailsTheRestWhenStopped
     EXPECT_EQ(progress.back(), 1);
 }
 
+TEST_F(PipelineTest, BeginsNoBatchWhileTwoWaitForTheDisk) {
+    strategy->batchSize = 1;
+    const auto files = MakePatchFiles(5);
+    std::optional<StalledDisk> disk(folder);
+    const auto run = Start(Publish(files));
+    RunUntil([this] { return stats.DownloadedBatches == 3; });
+    Advance(1);
+    EXPECT_TRUE(ConsoleHas("[下载流水线] 处理批次 3"));
+    EXPECT_FALSE(ConsoleHas("[下载流水线] 处理批次 4"));
+
+    disk.reset();
+    Await(run);
+    EXPECT_EQ(filesAtReport, files);
+    EXPECT_EQ(stats.MaxQueueDepth, 2);
+}
+
 TEST_F(PipelineTest, RefusesADepthThatWouldHang) {
     strategy->maxPipelineDepth = 0;
     EXPECT_THROW(Await(Start(Sized({{1, 1}}))), base::OutOfRangeError);
@@ -240,6 +279,39 @@ TEST_F(HybridTest, HandsOverFullBuffersAndFlushesTheRest) {
         EXPECT_EQ(strategy->GetStats().WrittenBatches, expected.queuedBatches);
         EXPECT_EQ(strategy->GetStats().BatchWriteCount, expected.batchWrites);
     }
+}
+
+TEST_F(HybridTest, PausesItsWorkersWhileTooManyBatchesWaitForTheDisk) {
+    strategy->maxQueues = strategy->maxBatchSize = strategy->minBatchSize = 1;
+    const auto files = MakePatchFiles(8);
+    std::optional<StalledDisk> disk(folder);
+    const auto run = Start(Publish(files));
+    // One is being written, and one more than the depth of 3 wait.
+    RunUntil([this] { return stats.TotalBatches >= 5; });
+    Advance(1);
+    for (int i = 0; i < kPermits; ++i) EXPECT_TRUE(semaphore.WaitOne(0)) << "a fetch is under way";
+    EXPECT_EQ(stats.DownloadedFiles, 5);
+
+    for (int i = 0; i < kPermits; ++i) semaphore.Release();
+    disk.reset();
+    Await(run);
+    EXPECT_EQ(filesAtReport, files);
+}
+
+TEST_F(HybridTest, SizesItsBuffersAgainOnlyWhenMemoryIsLow) {
+    support::FakeAndroidMemory memory(100 * kMegabyte);
+    mirror.server.Tamper([](const auto&, support::Reply& reply) { reply.stall = true; });
+    const auto run = Start(Publish(MakePatchFiles(1)));
+    Advance(6);
+    EXPECT_EQ(stats.MemoryAdjustments, 1);
+
+    memory.Set(100 * kMegabyte - 1);
+    Advance(5);
+    EXPECT_EQ(stats.MemoryAdjustments, 2);
+    EXPECT_TRUE(ConsoleHas("⚠️ 内存不足: 99MB，调整缓冲区..."));
+    mirror.server.Release();
+    Await(run);
+    EXPECT_THAT(outcomes, ElementsAre(true));
 }
 
 TEST_F(HybridTest, SkipsOnlyTheWholeNamesThatItHasWritten) {

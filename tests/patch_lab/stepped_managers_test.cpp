@@ -108,7 +108,7 @@ TYPED_TEST(Stepped, IsFreeAgainHoweverARunEnds) {
 TYPED_TEST(Stepped, TheSpareRoutineCountsAFileAndGivesItsPermitBack) {
     this->Publish(1);
     const ResourceInfo entry = this->mirror.Entries(this->kVersion).front();
-    const ClampedSemaphore semaphore(1, 1);
+    const engine::ClampedSemaphore semaphore(1, 1);
     if constexpr (TestFixture::kIsVersionMatched) {
         this->Await(this->manager.DownloadResourceCoroutine(entry, this->folder + "/" + entry.name, semaphore));
     } else {
@@ -117,9 +117,9 @@ TYPED_TEST(Stepped, TheSpareRoutineCountsAFileAndGivesItsPermitBack) {
     }
     EXPECT_EQ(InstalledFiles(this->folder), MakePatchFiles(1));
     EXPECT_EQ(this->Counts().success, 1);
-    EXPECT_EQ(semaphore.CurrentCount(), 1);
+    EXPECT_EQ(semaphore.AvailableCount(), 1);
     semaphore.Release();
-    EXPECT_EQ(semaphore.CurrentCount(), 1);
+    EXPECT_EQ(semaphore.AvailableCount(), 1);
 }
 
 using FrameStepped = Stepped<BackgroundDownloadCoroutine>;

@@ -78,15 +78,16 @@ TEST_P(EitherTransport, FailsHostileEntriesAndWritesNothingOutside) {
     EXPECT_TRUE(OnlyTheSoundFileArrived());
 }
 
-TEST_F(ExampleManager, APauseDuringTheManifestFailsAndLeavesTheResumeFile) {
+TEST_P(EitherTransport, APauseDuringTheManifestAsksNoMoreMirrorsAndLeavesTheResumeFile) {
     Publish(1);
     WriteResumeFile(resumeFile, {"kept"});
-    StallManifest();
+    emptyMirror.Answer("/*", {.stall = true});
     const auto run = manager.StartDownloadAsync();
-    WaitForStalled(1);
+    RunUntil([&] { return emptyMirror.StalledCount() == 1; });
     manager.PauseDownload();
     EXPECT_FALSE(Await(run));
     EXPECT_EQ(events.back(), "Failed: ❌ 清单下载失败");
+    EXPECT_EQ(mirror.server.RequestCount(), 0);
     EXPECT_THAT(NamesIn(resumeFile), ElementsAre("kept"));
 }
 

@@ -4,7 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/async/waits.h"
 #include "engine/loop/console.h"
-#include "engine/scene/scenes.h"
+#include "patch_lab/managers/manager_hosts.h"
 
 namespace lumbra::PatchDownloader::CrossAssemblyInteraction {
 
@@ -28,10 +28,7 @@ base::Object* ServiceLocator::Find(std::type_index type, std::string_view name) 
 
 Handle<MessageBridge> MessageBridge::Instance() {
     static Handle<MessageBridge> instance;
-    if (!instance) {
-        instance = engine::SceneObject::Create("MessageBridge")->AddComponent<MessageBridge>();
-        engine::Scenes::KeepAcrossLoads(instance->Owner());
-    }
+    if (!instance) instance = CreatePersistentObject("MessageBridge")->AddComponent<MessageBridge>();
     return instance;
 }
 

@@ -13,7 +13,7 @@ namespace lumbra::PatchDownloader {
 /// reports to its own widgets after each file, and through `DownloadEvents`. Main thread only.
 class BackgroundDownloadCoroutine : public SteppedDownloader {
 public:
-    using SimpleSemaphore = ClampedSemaphore;
+    using SimpleSemaphore = engine::ClampedSemaphore;
 
     /// This manager's layout of the resume file. The common reader understands all of it but the time.
     struct ProgressData {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "patch_lab/managers/task_download_manager.h"
 
@@ -30,6 +29,10 @@ private:
     Task<bool> ExecuteDownloadAsync(FileRun& run) override;
     void EndCancelled(const FileRun& run) override;
     static Task<bool> DownloadManifestAsync(const FileRun& run);
+
+    // Placeholders too, for the transfer step to call once it has files to skip and to count.
+    void LoadProgress() {}
+    void UpdateProgress(int /*total*/, int /*current*/, int /*success*/, int /*failed*/) {}
 };
 
 }  // namespace lumbra::PatchDownloader

@@ -18,13 +18,6 @@ constexpr int kFileTimeout = 120;
 
 }  // namespace
 
-void ClampedSemaphore::Release() const {
-    _permits.Release();
-    if (_permits.Available() > _maxCount) _permits.TryAcquire().Detach();
-}
-
-Task<> ClampedSemaphore::Keep(Task<engine::Semaphore::Permit> wait) { (co_await wait).Detach(); }
-
 void SteppedDownloader::Reflect(base::TypeBuilder<SteppedDownloader>& type) {
     using T = SteppedDownloader;
     type.Base<Component>()
@@ -94,7 +87,7 @@ Task<bool> SteppedDownloader::DownloadFromMirrors(ResourceInfo resource, std::st
 }
 
 Task<bool> SteppedDownloader::DownloadAndCount(ResourceInfo resource, std::string outputPath,
-                                               ClampedSemaphore semaphore) {
+                                               engine::ClampedSemaphore semaphore) {
     co_await semaphore.WaitCoroutine();
     const base::ScopeGuard release([&] { semaphore.Release(); });
     if (_run->IsCancelled()) co_return false;

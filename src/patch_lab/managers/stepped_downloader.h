@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/async/semaphore.h"
+#include "engine/async/clamped_semaphore.h"
 #include "engine/scene/component.h"
 #include "patch_lab/managers/file_run.h"
 #include "patch_lab/panels/widgets.h"
@@ -12,24 +12,6 @@
 namespace lumbra::PatchDownloader {
 
 class DownloadService;
-
-/// A counting semaphore for routines that passes over a release above its maximum. Copies share it.
-class ClampedSemaphore {
-public:
-    explicit ClampedSemaphore(int initialCount = 0, int maximumCount = 0)
-        : _permits(initialCount), _maxCount(maximumCount) {}
-
-    [[nodiscard]] int CurrentCount() const { return _permits.Available(); }
-    Task<> WaitCoroutine() const { return Keep(_permits.Acquire()); }
-    /// The oldest waiter comes first.
-    void Release() const;
-
-private:
-    static Task<> Keep(Task<engine::Semaphore::Permit> wait);
-
-    engine::Semaphore _permits;
-    int _maxCount;
-};
 
 /// What the two managers that are components share: their settings, their download service and the frame of a run.
 ///
@@ -74,7 +56,7 @@ protected:
     /// Tries each URL once, until the run is cancelled.
     Task<bool> DownloadFromMirrors(ResourceInfo resource, std::string outputPath, std::string platformName) const;
     /// One file outside a run's plan, counted like the others. False when a cancellation came before its permit.
-    Task<bool> DownloadAndCount(ResourceInfo resource, std::string outputPath, ClampedSemaphore semaphore);
+    Task<bool> DownloadAndCount(ResourceInfo resource, std::string outputPath, engine::ClampedSemaphore semaphore);
     /// Notes a file of the run's plan once it has been counted.
     void RecordFile(const FileRun::File& file, bool succeeded);
     /// Logs an error of a run's set-up, and gives the text to show.

@@ -12,7 +12,7 @@ namespace lumbra::PatchDownloader {
 class VersionMatchedDownloader : public SteppedDownloader {
 public:
     using ProgressData = PatchDownloader::ProgressData;
-    using Semaphore = ClampedSemaphore;
+    using Semaphore = engine::ClampedSemaphore;
 
     VersionMatchedDownloader() : SteppedDownloader(1, "Downloads") {}
     static void Reflect(base::TypeBuilder<VersionMatchedDownloader>& type);

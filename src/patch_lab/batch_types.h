@@ -1,8 +1,0 @@
-#pragma once
-
-namespace lumbra {
-
-/// The batch strategies, their harnesses and the examples. A part of `RegisterPatchLabTypes`.
-void RegisterBatchTypes();
-
-}  // namespace lumbra
