@@ -9,10 +9,11 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/folder_lock.h"
 #include "engine/platform/url_opener.h"
-#include "lab.h"
+#include "framework/log/zorv_log.h"
+#include "lab/lab.h"
+#include "launcher/build_settings.h"
 #include "narrator.h"
 #include "options.h"
-#include "patch_lab/register_types.h"
 #include "scenes/register_types.h"
 
 namespace player {
@@ -40,9 +41,9 @@ ExitCode Play(const Options& options) {
     if (!options.engine.display.windowed) engine::UrlOpener::Replace([](const std::string& url) { Say("open", url); });
 
     const engine::Engine engine(options.engine);
+    lumbra::BuildSettings::Check();
     lumbra::RegisterSceneTypes();
-    RegisterLabTypes();
-    lumbra::RegisterPatchLabTypes();
+    sample::RegisterLabTypes();
     Narrator narrator;
     Autopilot autopilot(options);
     OpenFirstScene(options.scene);
@@ -50,7 +51,7 @@ ExitCode Play(const Options& options) {
 
     autopilot.SaveScreenshot();
     if (autopilot.HasArrived()) return kDone;
-    Say("quit", "before the scene " + *options.until);
+    Say("quit", "before the scene " + *options.until + "; the log is in " + lumbra::ZORVLog::DefaultLogPath());
     return kQuitEarly;
 }
 

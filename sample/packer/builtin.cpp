@@ -1,6 +1,5 @@
 #include <yaml-cpp/yaml.h>
 
-#include "base/crypto/encoding.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
 #include "base/text/format.h"
@@ -45,20 +44,26 @@ void AddMetadata(Files& files) {
     }
 }
 
+std::string SettingsText(const Sources& sources) {
+    return base::Concat(sources.Read("builtin").at(engine::Settings::kFileName), "\n",
+                        base::ReadFile(Sources::PathOf("module_keys.yaml")));
+}
+
 }  // namespace
 
-void PackBuiltin(const std::string& folder, const Sources& sources, std::string_view publicKey, bool quickSplash) {
-    Files files = sources.Read("builtin");
-    std::string& settings = files.at(engine::Settings::kFileName);
-    settings += base::Concat("\n", base::ReadFile(Sources::PathOf("module_keys.yaml")), "modules.publicKey: \"",
-                             base::ToHex(publicKey), "\"\n");
-    engine::Settings::Apply(settings, Sources::PathOf("builtin/settings.yaml"));
+void AdoptSettings(const Sources& sources) {
+    engine::Settings::Apply(SettingsText(sources), Sources::PathOf("builtin/settings.yaml"));
+}
 
+void PackBuiltin(const Output& output, const Sources& sources, std::string_view publicKey, bool quickSplash) {
+    Files files = sources.Read("builtin");
+    files[engine::Settings::kFileName] =
+        base::Concat(SettingsText(sources), "modules.publicKey: \"", publicKey, "\"\n");
     if (quickSplash) SkipLogos(files.at("scenes/Splash.yaml"));
     for (const auto& [name, path] : Sources::Fonts()) files["resources/fonts/" + name] = base::ReadFile(path);
     AddTexts(files);
     AddMetadata(files);
-    WriteFolder(folder, files);
+    WriteFolder(output.builtin, files);
 }
 
 }  // namespace sample

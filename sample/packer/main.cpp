@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "base/crypto/signature.h"
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
@@ -13,20 +12,19 @@ namespace sample {
 namespace {
 
 void Pack(const std::string& out, int port, bool quickSplash) {
-    const std::string builtin = base::JoinPath(out, "builtin");
-    const std::string site = base::JoinPath(out, "site");
-    // Both are about to be replaced, so they had better be an earlier run's.
+    // Both folders are about to be replaced, so they had better be an earlier run's.
     if (base::FileExists(base::JoinPath(out, "texts.yaml"))) {
         throw base::ArgumentError(out + " holds the sample's sources; pack into another folder");
     }
-    base::DeleteFolder(builtin);
-    base::DeleteFolder(site);
-
-    // The private key is never stored. A real game keeps its own where only its release process can reach it.
-    const base::SigningKeys keys = base::NewSigningKeys();
+    const Output output{.builtin = base::JoinPath(out, "builtin"), .site = base::JoinPath(out, "site")};
     const Sources sources(port);
-    PackBuiltin(builtin, sources, keys.publicKey, quickSplash);
-    PackSite(site, sources, keys.privateKey);
+    AdoptSettings(sources);
+    const SealedModules modules = SealModules(output);
+
+    base::DeleteFolder(output.builtin);
+    base::DeleteFolder(output.site);
+    PackBuiltin(output, sources, modules.publicKey, quickSplash);
+    PackSite(output, sources, modules.files);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "base/files/paths.h"
 #include "base/text/format.h"
 #include "framework/files/unix_path.h"
-#include "launcher/modules/module_file.h"
 #include "packing.h"
 #include "patch/records/manifest_text.h"
 
@@ -16,17 +15,6 @@ void WriteBundles(const std::string& folder, const Files& sources) {
     lumbra::BundlePacker packer;
     for (const auto& [name, path] : sources) packer.Add(base::FolderOf(name)).AddFile(path);
     packer.Write(folder);
-}
-
-Files SealModules(std::string_view privateKey) {
-    namespace ModuleFile = lumbra::ModuleFile;
-    Files files;
-    for (const auto& [module, path] : Sources::Modules()) {
-        const std::string name = ModuleFile::StoredName(module);
-        const std::string& stored = files[name] = ModuleFile::Encrypt(base::ReadFile(path));
-        files[name + ModuleFile::kSignatureSuffix] = ModuleFile::Sign(module, stored, privateKey);
-    }
-    return files;
 }
 
 /// Writes the manifests of successive versions. A file keeps the number of the version that last changed it, so an
@@ -70,12 +58,14 @@ void WriteLabRelease(const std::string& site) {
 
 }  // namespace
 
-void PackSite(const std::string& folder, const Sources& sources, std::string_view privateKey) {
-    WriteFolder(folder, sources.Read("site"));
-    WriteLabRelease(folder);
+std::string Output::Release(int version) const {
+    return base::Format("{0}/cdn/{1}/Patches/{2}", site, lumbra::UnixPath::GetPlatform(), version);
+}
 
-    const std::string patches = base::JoinPath(folder, "cdn", lumbra::UnixPath::GetPlatform(), "Patches");
-    const Files modules = SealModules(privateKey);
+void PackSite(const Output& output, const Sources& sources, const Files& modules) {
+    WriteFolder(output.site, sources.Read("site"));
+    WriteLabRelease(output.site);
+
     Files content;
     Releases releases;
     for (int version = 1;; ++version) {
@@ -83,7 +73,7 @@ void PackSite(const std::string& folder, const Sources& sources, std::string_vie
         if (changes.empty()) break;
         for (const auto& [name, path] : changes) content[name] = path;
 
-        const std::string release = base::JoinPath(patches, std::to_string(version));
+        const std::string release = output.Release(version);
         WriteBundles(release, content);
         WriteFolder(release, modules);
         const std::string manifest = releases.ManifestOf(version, ReadFolder(release));

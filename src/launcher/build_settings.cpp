@@ -1,6 +1,20 @@
 #include "launcher/build_settings.h"
 
+#include <tuple>
+
+#include "base/crypto/encoding.h"
+#include "base/text/format.h"
+
 namespace lumbra::BuildSettings {
+namespace {
+
+constexpr size_t kPublicKeyBytes = 32;
+
+[[noreturn]] void Refuse(const engine::SettingBase& setting, std::string_view problem) {
+    throw engine::SettingsError(base::Concat(engine::Settings::kFileName, ": '", setting.Key(), "' ", problem));
+}
+
+}  // namespace
 
 engine::Setting<ReleasePlatform> releasePlatform{"release.platform", ReleasePlatform::None};
 engine::Setting<BuildPublishType> publishType{"release.publishType", BuildPublishType::Dev};
@@ -15,5 +29,22 @@ engine::Setting<std::string> EncryptionKey{"modules.encryptionKey", ""};
 engine::Setting<std::string> EncryptionIV{"modules.encryptionIV", ""};
 engine::Setting<std::string> XorKey{"modules.xorKey", ""};
 engine::Setting<std::string> modulePublicKey{"modules.publicKey", ""};
+
+void Check() {
+    for (const auto* lines : {&productionLines, &testLines, &partnerProductionLines, &partnerTestLines}) {
+        try {
+            std::ignore = base::Format(lines->Get(), 1);
+        } catch (const base::FormatError&) {
+            Refuse(*lines, "may have braces only in {0}");
+        }
+    }
+    for (const auto* key : {&EncryptionKey, &EncryptionIV, &XorKey}) {
+        if (key->Get().empty()) Refuse(*key, "is not set");
+    }
+    const std::string& hex = modulePublicKey.Get();
+    if (!hex.empty() && base::TryFromHex(hex).value_or("").size() != kPublicKeyBytes) {
+        Refuse(modulePublicKey, "must be 64 hex digits");
+    }
+}
 
 }  // namespace lumbra::BuildSettings

@@ -28,4 +28,8 @@ extern engine::Setting<std::string> XorKey;
 /// The Ed25519 key, as 64 hex digits, that downloaded modules must be signed for.
 extern engine::Setting<std::string> modulePublicKey;
 
+/// Finds at the start the values that would otherwise fail only in use, some of them after a whole download. Throws a
+/// SettingsError that names the key.
+void Check();
+
 }  // namespace lumbra::BuildSettings

@@ -1,3 +1,4 @@
+#include <array>
 #include <csignal>
 
 #include "base/files/files.h"
@@ -34,8 +35,17 @@ TEST_F(Player, RefusesMistakesInOneLine) {
     };
     for (const auto& [command, reason] : cases) ExpectRefusal(command, reason);
 
-    builtin.Write("settings.yaml", "release.platfrom: Lumbra");
-    ExpectRefusal(PlayerCommand({}), "release.platfrom");
+    const std::string settings = builtin.Read("settings.yaml");
+    const std::array<std::string, 3> typos[] = {
+        {"publishType:", "publishTyp:", "release.publishTyp"},
+        {".{0}:", ".{1}:", "hosts.lines.production"},
+        {"modules.xorKey", "# modules.xorKey", "modules.xorKey"},
+        {"publicKey: \"", "publicKey: \"00", "modules.publicKey"},
+    };
+    for (const auto& [right, wrong, key] : typos) {
+        builtin.Write("settings.yaml", base::Replace(settings, right, wrong));
+        ExpectRefusal(PlayerCommand({}), key);
+    }
 }
 
 TEST_F(Player, KeepsItsFolderToItselfAndQuitsInOrderOnASignal) {

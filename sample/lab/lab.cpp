@@ -1,4 +1,4 @@
-#include "lab.h"
+#include "lab/lab.h"
 
 #include <deque>
 
@@ -14,7 +14,7 @@
 #include "patch_lab/managers/async_download_manager.h"
 #include "patch_lab/register_types.h"
 
-namespace player {
+namespace sample {
 namespace {
 
 class ConsoleView : public engine::Component {
@@ -81,9 +81,9 @@ private:
 void RegisterLabTypes() {
     lumbra::RegisterPatchLabTypes();
     const auto asComponent = [](auto& type) { type.template Base<engine::Component>(); };
-    base::Register<ConsoleView>("Player.ConsoleView", asComponent);
-    base::Register<ScratchFolder>("Player.ScratchFolder", asComponent);
-    base::Register<PrototypeDriver>("Player.PrototypeDriver");
+    base::Register<ConsoleView>("Sample.ConsoleView", asComponent);
+    base::Register<ScratchFolder>("Sample.ScratchFolder", asComponent);
+    base::Register<PrototypeDriver>("Sample.PrototypeDriver");
 }
 
-}  // namespace player
+}  // namespace sample
