@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <type_traits>
 
 #include "engine/math/color.h"
@@ -12,7 +13,7 @@ namespace lumbra::UtilityLibs {
 template <engine::FloatTuple To, engine::FloatTuple From>
 constexpr To Resized(From from) {
     To to = To::All(0);
-    for (int i = 0; i < To::kSize && i < From::kSize; ++i) to[i] = from[i];
+    for (int i = 0; i < std::min(To::kSize, From::kSize); ++i) to[i] = from[i];
     return to;
 }
 

@@ -37,6 +37,7 @@ Pixel Times(Pixel a, Pixel b) { return {Times(a.r, b.r), Times(a.g, b.g), Times(
 /// Bilinear, with the edge pixels continuing outward.
 Pixel Sample(const Bitmap& bitmap, float u, float v) {
     const auto fixed = [](float coordinate, int side) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): it is never negative, and this runs for every pixel.
         return static_cast<int>(Clamp(coordinate * side - 0.5f, 0.0f, side - 1.0f) * 256 + 0.5f);
     };
     const int x = fixed(u, bitmap.width);
