@@ -34,11 +34,17 @@ std::uint8_t Times(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a
 
 Pixel Times(Pixel a, Pixel b) { return {Times(a.r, b.r), Times(a.g, b.g), Times(a.b, b.b), Times(a.a, b.a)}; }
 
+/// A clamp that gives `low` for what is no number, since its result becomes an index.
+template <class T>
+T Confine(T value, T low, T high) {
+    return value > low ? (value < high ? value : high) : low;
+}
+
 /// Bilinear, with the edge pixels continuing outward.
 Pixel Sample(const Bitmap& bitmap, float u, float v) {
     const auto fixed = [](float coordinate, int side) {
         // NOLINTNEXTLINE(bugprone-incorrect-roundings): it is never negative, and this runs for every pixel.
-        return static_cast<int>(Clamp(coordinate * side - 0.5f, 0.0f, side - 1.0f) * 256 + 0.5f);
+        return static_cast<int>(Confine(coordinate * side - 0.5f, 0.0f, side - 1.0f) * 256 + 0.5f);
     };
     const int x = fixed(u, bitmap.width);
     const int y = fixed(v, bitmap.height);
@@ -66,7 +72,7 @@ Bitmap Halved(const Bitmap& whole) {
 
 /// The first pixel whose centre is not before `edge`, within `low` to `high`.
 int FirstPixelFrom(double edge, int low, int high) {
-    return static_cast<int>(Clamp<double>(std::ceil(edge - 0.5), low, high));
+    return static_cast<int>(Confine<double>(std::ceil(edge - 0.5), low, high));
 }
 
 /// Both triangles of an edge call this with the same ends, so they agree on where they meet.
@@ -134,7 +140,7 @@ private:
 
     static Pixel Shade(const std::array<Slope, 4>& shades, int x, int y) {
         const auto channel = [&](int index, float most) {
-            return static_cast<std::uint8_t>(Clamp(shades[index].At(x, y) + 0.5f, 0.0f, most));
+            return static_cast<std::uint8_t>(Confine(shades[index].At(x, y) + 0.5f, 0.0f, most));
         };
         const std::uint8_t alpha = channel(3, 255);
         return {channel(0, alpha), channel(1, alpha), channel(2, alpha), alpha};
