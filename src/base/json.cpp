@@ -49,4 +49,9 @@ const Json* FindMember(const Json& object, std::string_view name) {
     return found == object.end() ? nullptr : &*found;
 }
 
+std::optional<std::string> FindText(const Json& object, std::string_view name) {
+    const Json* member = FindMember(object, name);
+    return member && member->is_string() ? std::optional(member->get<std::string>()) : std::nullopt;
+}
+
 }  // namespace base

@@ -20,5 +20,7 @@ namespace base {
 
 /// Null when `object` is not an object or lacks the member.
 [[nodiscard]] const Json* FindMember(const Json& object, std::string_view name);
+/// Absent also when the member is not a text.
+[[nodiscard]] std::optional<std::string> FindText(const Json& object, std::string_view name);
 
 }  // namespace base

@@ -1,8 +1,8 @@
 #include "launcher/app_file.h"
 
 #include "base/files/files.h"
-#include "base/text/strings.h"
 #include "engine/application.h"
+#include "engine/net/url.h"
 #include "framework/files/unix_path.h"
 
 namespace lumbra {
@@ -13,6 +13,6 @@ AppFile AppFile::Locate(std::string_view relativePath) {
     return {UnixPath::Combine(engine::Application::BuiltinFolder(), relativePath), false};
 }
 
-std::string AppFile::Url() const { return base::Contains(path, "://") ? path : "file://" + path; }
+std::string AppFile::Url() const { return engine::net::UrlOfPath(path); }
 
 }  // namespace lumbra

@@ -16,7 +16,7 @@ namespace {
 
 namespace Preferences = engine::Preferences;
 using namespace std::chrono_literals;
-using engine::ui::InputField;
+using engine::ui::TextInput;
 using testing::ElementsAre;
 
 /// Works the sample game's template with clicks and typing.
@@ -72,7 +72,7 @@ protected:
         Settle();
     }
 
-    static void Fill(const Handle<InputField>& input, const std::string& text) {
+    static void Fill(const Handle<TextInput>& input, const std::string& text) {
         input->SetText("");
         support::Click(*input);
         support::TypeText(text);
@@ -242,7 +242,7 @@ TEST_F(LoginPanel, ForDevelopersRegistersAndLogsIn) {
     SdkSettings::developerAccount.Set(kPhone);
     const auto& canvas = support::MakeCanvas();
     auto& panel = support::AddElement<StartLoginPanel>(canvas);
-    for (auto* input : {&panel.accountInput, &panel.passwordInput}) *input = &support::AddElement<InputField>(canvas);
+    for (auto* input : {&panel.accountInput, &panel.passwordInput}) *input = &support::AddElement<TextInput>(canvas);
     for (auto* button :
          {&panel.registerButton, &panel.loginButton, &panel.getLoginCodeButton, &panel.getRegisterCodeButton}) {
         *button = &support::AddElement<engine::ui::Button>(canvas);

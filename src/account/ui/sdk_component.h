@@ -3,7 +3,7 @@
 #include "account/lumbra_sdk_architecture.h"
 #include "account/models/error_model.h"
 #include "engine/ui/controls/button.h"
-#include "engine/ui/text/input_field.h"
+#include "engine/ui/text/text_input.h"
 
 namespace lumbra::LumbraSDK {
 
@@ -16,7 +16,7 @@ public:
 
 protected:
     using Button = Handle<engine::ui::Button>;
-    using Input = Handle<engine::ui::InputField>;
+    using Input = Handle<engine::ui::TextInput>;
     using Label = Handle<engine::ui::Text>;
     using HttpError = std::shared_ptr<ErrorModel::HttpError>;
 

@@ -7,10 +7,10 @@
 #include "assets/manifests/assets_manifest.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
-#include "base/text/strings.h"
 #include "engine/application.h"
 #include "engine/bundles/bundle.h"
 #include "engine/loop/console.h"
+#include "engine/net/url.h"
 #include "engine/net/web_request.h"
 #include "framework/files/unix_path.h"
 #include "framework/vocabulary.h"
@@ -87,8 +87,8 @@ std::optional<Error> BundleManifest::LoadAssetPaths() {
     std::string path = UnixPath::Combine(AssetRootOf(*this), bundlePath, kReflectionManifestFile);
     const bool isInstalled = base::FileExists(path);
     if (!isInstalled) {
-        path = UnixPath::Combine(engine::Application::BuiltinFolder(), bundlePath, kReflectionManifestFile);
-        if (!base::Contains(path, "://")) path = "file://" + path;
+        path = engine::net::UrlOfPath(
+            UnixPath::Combine(engine::Application::BuiltinFolder(), bundlePath, kReflectionManifestFile));
     }
     const auto [text, readError] = isInstalled ? ReadInstalledText(path) : FetchBuiltinText(path);
     if (readError) return readError;

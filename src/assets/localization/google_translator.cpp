@@ -20,9 +20,8 @@ std::optional<std::string> FirstTranslation(const Json& body) {
 TranslationErrorEventArgs ErrorIn(const Json& body) {
     const Json* error = base::FindMember(body, "error");
     if (!error || !error->is_object()) return {"Response data could not be read.", -1};
-    const Json* message = base::FindMember(*error, "message");
     const Json* code = base::FindMember(*error, "code");
-    return {message && message->is_string() ? message->get<std::string>() : "",
+    return {base::FindText(*error, "message").value_or(""),
             code && code->is_number_integer() ? code->get<int64_t>() : 0};
 }
 

@@ -26,11 +26,6 @@ Json WithoutSecrets(Json value, bool fromQooApp) {
     return value;
 }
 
-std::optional<std::string> TextMember(const Json& object, std::string_view name) {
-    const Json* member = base::FindMember(object, name);
-    return member && member->is_string() ? std::optional(member->get<std::string>()) : std::nullopt;
-}
-
 }  // namespace
 
 CallbackData::CallbackData(std::string_view text, bool fromQooApp) : _fromQooApp(fromQooApp) {
@@ -38,7 +33,7 @@ CallbackData::CallbackData(std::string_view text, bool fromQooApp) : _fromQooApp
 }
 
 std::optional<std::string> CallbackData::Text(std::string_view member) const {
-    return _value ? TextMember(*_value, member) : std::nullopt;
+    return _value ? base::FindText(*_value, member) : std::nullopt;
 }
 
 std::string CallbackData::ToString() const {
@@ -66,7 +61,7 @@ std::string ChannelMessage::Masked(std::string_view text) {
 
     Json masked = WithoutSecrets(*envelope, false);
     if (message->dataLength > 0) {
-        masked["data"] = message->data ? message->data.ToString() : LengthOnly(*TextMember(*envelope, "data"));
+        masked["data"] = message->data ? message->data.ToString() : LengthOnly(*base::FindText(*envelope, "data"));
     }
     return base::WriteJson(masked);
 }

@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "engine/async/pool.h"
+#include "engine/net/url.h"
 #include "engine/net/web_request.h"
 
 namespace engine {
@@ -59,8 +60,7 @@ private:
 
 Task<> Playback::Fetch(std::string url) {
     constexpr double kIdleSeconds = 30;
-    if (url.find("://") == std::string::npos) url = "file://" + url;
-    auto request = co_await net::WebRequest::Get(std::move(url)).SetIdleTimeout(kIdleSeconds);
+    auto request = co_await net::WebRequest::Get(net::UrlOfPath(url)).SetIdleTimeout(kIdleSeconds);
     if (request.Succeeded()) {
         Open(std::make_shared<const std::string>(request.TakeBody()));
     } else {

@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "base/text/escape.h"
+#include "base/text/strings.h"
 
 namespace engine::net {
 namespace {
@@ -66,6 +67,10 @@ std::string EncodeForm(const Fields& form) {
 }
 
 bool IsLocalUrl(std::string_view url) { return url.starts_with(kFileScheme) || url.starts_with(kPackageScheme); }
+
+std::string UrlOfPath(std::string_view path) {
+    return base::Contains(path, "://") ? std::string(path) : std::string(kFileScheme).append(path);
+}
 
 std::string ReadLocalUrl(std::string_view url) {
     if (url.starts_with(kFileScheme)) return base::ReadFile(std::string(url.substr(kFileScheme.size())));

@@ -20,6 +20,10 @@ namespace engine::net {
 /// Whether the URL is "file://<path>" or "jar:file://<package>!/<entry>".
 [[nodiscard]] bool IsLocalUrl(std::string_view url);
 
+/// The "file://" URL of a path. What has a scheme already, as the built-in folder inside a package does, stays as it
+/// is.
+[[nodiscard]] std::string UrlOfPath(std::string_view path);
+
 /// The bytes behind a local URL, whose path is taken as it stands, without escapes. Throws IoError. Any thread.
 [[nodiscard]] std::string ReadLocalUrl(std::string_view url);
 

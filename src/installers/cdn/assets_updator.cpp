@@ -14,6 +14,7 @@
 #include "engine/net/url.h"
 #include "framework/files/unix_path.h"
 #include "framework/log/zorv_debug.h"
+#include "patch/records/manifest_text.h"
 #include "patch/records/resource_info.h"
 
 namespace lumbra {
@@ -61,7 +62,7 @@ std::optional<LocalPatchAssetsManifest> LoadLocalManifest() {
     const auto path = LocalAssetManifestPath(Application::BuiltinFolder());
     ZORVDebug::Log("streamingAssetsPath:" + path);
     try {
-        const auto bytes = engine::net::ReadLocalUrl(engine::net::IsLocalUrl(path) ? path : "file://" + path);
+        const auto bytes = engine::net::ReadLocalUrl(engine::net::UrlOfPath(path));
         return LocalPatchAssetsManifest::StringConvert(base::DecodeText(bytes)).first;
     } catch (const base::IoError& error) {
         ZORVDebug::Log(error.what());
@@ -148,7 +149,7 @@ bool AssetsUpdator::CheckDownDirectory() {
 }
 
 Task<AssetsUpdator::Attempt> AssetsUpdator::FetchManifest(std::string mirror) {
-    const std::string url = UnixPath::Combine(PatchesUrl(mirror), patchVersion, "patch_assets_Manifest.yaml");
+    const std::string url = UnixPath::Combine(PatchesUrl(mirror), patchVersion, PatchDownloader::kRemoteManifestName);
     const auto request = co_await NewRequest(url);
     if (request.Succeeded() && CheckNeedDownAssets(request.Text())) co_return Attempt::Succeeded;
     LogFailure("DownManifest Error  path:" + url, request);

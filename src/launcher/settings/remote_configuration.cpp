@@ -57,8 +57,7 @@ RemoteConfiguration::RemoteConfiguration(const std::string& json) : RemoteConfig
 
 std::optional<std::string> RemoteConfiguration::GetString(std::string_view key,
                                                           std::optional<std::string> defaultValue) const {
-    const Json* value = GetJsonData(key);
-    if (value && value->is_string()) return value->get<std::string>();
+    if (auto text = base::FindText(*_data, key)) return text;
     return defaultValue;
 }
 

@@ -2,7 +2,7 @@
 
 #include "base/reflection/type_builder.h"
 #include "engine/assets/asset_kinds.h"
-#include "engine/ui/text/input_field.h"
+#include "engine/ui/text/text_input.h"
 
 namespace engine::ui {
 
@@ -25,15 +25,15 @@ void WorldText::Reflect(base::TypeBuilder<WorldText>& type) {
     type.Base<Component>().Field<&WorldText::text>("text").Field<&WorldText::font>("font");
 }
 
-void InputField::Reflect(base::TypeBuilder<InputField>& type) {
+void TextInput::Reflect(base::TypeBuilder<TextInput>& type) {
     type.Base<Selectable>()
-        .Field<&InputField::label>("label")
-        .Field<&InputField::placeholder>("placeholder")
-        .Field<&InputField::characterLimit>("characterLimit")
-        .Field<&InputField::password>("password")
-        .Field<&InputField::onValueChanged>("onValueChanged")
-        .Field<&InputField::onEndEdit>("onEndEdit")
-        .Property<&InputField::GetText, &InputField::SetText>("text");
+        .Field<&TextInput::label>("label")
+        .Field<&TextInput::placeholder>("placeholder")
+        .Field<&TextInput::characterLimit>("characterLimit")
+        .Field<&TextInput::password>("password")
+        .Field<&TextInput::onValueChanged>("onValueChanged")
+        .Field<&TextInput::onEndEdit>("onEndEdit")
+        .Property<&TextInput::GetText, &TextInput::SetText>("text");
 }
 
 void RegisterTextTypes() {
@@ -42,7 +42,7 @@ void RegisterTextTypes() {
     base::Register<Font>("Engine.UI.Font");
     base::Register<Text>("Engine.UI.Text");
     base::Register<WorldText>("Engine.UI.WorldText");
-    base::Register<InputField>("Engine.UI.InputField");
+    base::Register<TextInput>("Engine.UI.TextInput");
     RegisterAssetKind({&base::TypeOf<Font>(), {".ttf", ".otf", ".ttc"}, [](const DataFile& file) -> Handle<Object> {
                            return Font::FromBytes(std::string(file.text));
                        }});

@@ -2,7 +2,7 @@
 
 namespace engine::ui {
 
-/// Makes fonts, labels and input fields known to scene data and bundles. Part of engine::RegisterTypes.
+/// Makes fonts, labels and text inputs known to scene data and bundles. Part of engine::RegisterTypes.
 void RegisterTextTypes();
 
 }  // namespace engine::ui

@@ -1,4 +1,4 @@
-#include "engine/ui/text/input_field.h"
+#include "engine/ui/text/text_input.h"
 
 #include <algorithm>
 
@@ -54,11 +54,11 @@ base::Handle<Graphic> MakeCaret(Text& label) {
 
 }  // namespace
 
-std::string InputField::GetText() const { return base::ToUtf8(_text); }
+std::string TextInput::GetText() const { return base::ToUtf8(_text); }
 
-void InputField::SetText(const std::string& text) { Replace(0, _text.size(), text); }
+void TextInput::SetText(const std::string& text) { Replace(0, _text.size(), text); }
 
-void InputField::Replace(std::size_t begin, std::size_t end, std::string_view text) {
+void TextInput::Replace(std::size_t begin, std::size_t end, std::string_view text) {
     std::u32string added = base::ToCodePoints(text);
     std::erase_if(added, IsControl);
     if (characterLimit > 0) {
@@ -73,13 +73,13 @@ void InputField::Replace(std::size_t begin, std::size_t end, std::string_view te
     if (changes && !Owner().IsDormant()) onValueChanged.Raise(GetText());
 }
 
-void InputField::MoveCaret(std::size_t position) {
+void TextInput::MoveCaret(std::size_t position) {
     _caretPosition = std::min(position, _text.size());
     _blinkStart = Time::Unscaled();
     if (IsActiveAndEnabled()) ShowText();
 }
 
-void InputField::OnPointerDown(const PointerEvent& event) {
+void TextInput::OnPointerDown(const PointerEvent& event) {
     Selectable::OnPointerDown(event);
     if (!IsUsable() || !label || !_composition.empty()) return;
     if (const auto point = label->Rectangle().ScreenToLocal(event.position, event.pressCamera)) {
@@ -87,12 +87,12 @@ void InputField::OnPointerDown(const PointerEvent& event) {
     }
 }
 
-void InputField::OnFocusGained() {
+void TextInput::OnFocusGained() {
     _editing = IsUsable();
     MoveCaret(_caretPosition);
 }
 
-void InputField::OnFocusLost() {
+void TextInput::OnFocusLost() {
     if (!std::exchange(_editing, false)) return;
     _composition.clear();
     if (_caret) Destroy(&_caret->Owner());
@@ -101,7 +101,7 @@ void InputField::OnFocusLost() {
     onEndEdit.Raise(GetText());
 }
 
-void InputField::OnKey(Key key) {
+void TextInput::OnKey(Key key) {
     // While text is being composed, the keys are the input method's.
     if (!_editing || !_composition.empty()) return;
     const std::size_t before = _caretPosition - (_caretPosition > 0);
@@ -122,31 +122,31 @@ void InputField::OnKey(Key key) {
     }
 }
 
-void InputField::OnText(std::string_view text) {
+void TextInput::OnText(std::string_view text) {
     if (!_editing) return;
     _composition.clear();
     Replace(_caretPosition, _caretPosition, text);
 }
 
-void InputField::OnComposition(std::string_view text) {
+void TextInput::OnComposition(std::string_view text) {
     if (!_editing) return;
     _composition = base::ToCodePoints(text);
     std::erase_if(_composition, IsControl);
     MoveCaret(_caretPosition);
 }
 
-void InputField::OnEnable() {
+void TextInput::OnEnable() {
     Selectable::OnEnable();
     ShowText();
 }
 
-void InputField::OnDisable() {
+void TextInput::OnDisable() {
     Selectable::OnDisable();
     if (_editing) Focus::Set({});
     OnFocusLost();
 }
 
-void InputField::OnLateUpdate() {
+void TextInput::OnLateUpdate() {
     Selectable::OnLateUpdate();
     if (_editing && !IsUsable()) Focus::Set({});
     // The label's size and font are not the field's to watch, so what fits is worked out afresh.
@@ -154,7 +154,7 @@ void InputField::OnLateUpdate() {
     if (_editing && label) ShowCaret();
 }
 
-void InputField::ShowText() {
+void TextInput::ShowText() {
     std::u32string shown = _text;
     shown.insert(_caretPosition, _composition);
     if (password) shown.assign(shown.size(), U'*');
@@ -167,7 +167,7 @@ void InputField::ShowText() {
     label->SetText(base::ToUtf8(VisiblePart(*label, shown, caret, _firstShown)));
 }
 
-void InputField::ShowCaret() {
+void TextInput::ShowCaret() {
     if (!_caret) _caret = MakeCaret(*label);
     const TextLayout layout = label->Layout();
     const TextLine& line = layout.lines.front();

@@ -1,4 +1,4 @@
-#include "engine/ui/text/input_field.h"
+#include "engine/ui/text/text_input.h"
 
 #include <gmock/gmock.h>
 
@@ -17,9 +17,9 @@ using support::TypeText;
 using testing::ElementsAre;
 
 /// The label has room for five Chinese characters.
-class InputFieldTest : public support::EngineTest {
+class TextInputTest : public support::EngineTest {
 protected:
-    InputFieldTest() {
+    TextInputTest() {
         label.SetFontSize(20);
         field.label = &label;
         field.placeholder = &AddElement<Text>(field);
@@ -29,15 +29,15 @@ protected:
     }
 
     // The field ends its edit as it goes, so it must go before the lists do.
-    ~InputFieldTest() override { ShutDown(); }
+    ~TextInputTest() override { ShutDown(); }
 
-    InputField& field = AddElement<InputField>(support::MakeCanvas(), {}, {100, 30});
+    TextInput& field = AddElement<TextInput>(support::MakeCanvas(), {}, {100, 30});
     Text& label = AddElement<Text>(field, {}, {100, 30});
     std::vector<std::string> changes;
     std::vector<std::string> ends;
 };
 
-TEST_F(InputFieldTest, EditsByCodePointWhileItHasTheFocus) {
+TEST_F(TextInputTest, EditsByCodePointWhileItHasTheFocus) {
     TypeText("lost");
     EXPECT_TRUE(field.placeholder->IsEnabled());
     Click(field);
@@ -61,7 +61,7 @@ TEST_F(InputFieldTest, EditsByCodePointWhileItHasTheFocus) {
     EXPECT_THAT(ends, ElementsAre("李三", "李三", "李三"));
 }
 
-TEST_F(InputFieldTest, ShowsACompositionWithoutTakingIt) {
+TEST_F(TextInputTest, ShowsACompositionWithoutTakingIt) {
     Click(field);
     TypeText("好");
     Send(TextEntry{"ni", true});
@@ -73,7 +73,7 @@ TEST_F(InputFieldTest, ShowsACompositionWithoutTakingIt) {
     EXPECT_THAT(changes, ElementsAre("好", "好你"));
 }
 
-TEST_F(InputFieldTest, MasksLimitsAndCleansWhatIsPasted) {
+TEST_F(TextInputTest, MasksLimitsAndCleansWhatIsPasted) {
     field.password = true;
     field.characterLimit = 4;
     Clipboard::SetText("密\r\n码123");
@@ -85,7 +85,7 @@ TEST_F(InputFieldTest, MasksLimitsAndCleansWhatIsPasted) {
     EXPECT_EQ(label.GetText(), "****");
 }
 
-TEST_F(InputFieldTest, ScrollsToABlinkingCaretThatAClickMoves) {
+TEST_F(TextInputTest, ScrollsToABlinkingCaretThatAClickMoves) {
     field.SetText("一二三四五六七八");
     EXPECT_EQ(label.GetText(), "一二三四五");
     Click(field);
@@ -100,7 +100,7 @@ TEST_F(InputFieldTest, ScrollsToABlinkingCaretThatAClickMoves) {
     EXPECT_LT(support::PixelAt(afterFifth).r, 100);
 }
 
-TEST_F(InputFieldTest, TakesNothingWhileLocked) {
+TEST_F(TextInputTest, TakesNothingWhileLocked) {
     Click(field);
     field.SetInteractable(false);
     Step();

@@ -11,7 +11,7 @@ namespace engine::ui {
 /// One line of text that the user edits while the field has the focus.
 ///
 /// It takes typed and composed text, pastes with Control+V, and scrolls to keep the caret in sight. Main thread only.
-class InputField : public Selectable {
+class TextInput : public Selectable {
 public:
     /// Shows the text. The field turns its tags and wrapping off.
     base::Handle<Text> label;
@@ -41,7 +41,7 @@ public:
     void OnText(std::string_view text) override;
     void OnComposition(std::string_view text) override;
 
-    static void Reflect(base::TypeBuilder<InputField>& type);
+    static void Reflect(base::TypeBuilder<TextInput>& type);
 
 protected:
     void OnEnable() override;
