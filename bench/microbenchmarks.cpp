@@ -1,0 +1,90 @@
+#include <cstdio>
+
+#include <benchmark/benchmark.h>
+
+#include "base/crypto/digest.h"
+#include "engine/engine.h"
+#include "engine/loop/console.h"
+#include "engine/loop/loop.h"
+#include "engine/loop/time.h"
+#include "engine/scene/scene_object.h"
+#include "framework/events/event_center.h"
+#include "framework/log/zorv_log.h"
+#include "framework/register_types.h"
+#include "framework/timing/invocation.h"
+#include "patch/records/manifest_text.h"
+
+namespace lumbra {
+namespace {
+
+/// What the caller pays for an entry like those that a download writes for each file.
+void LogCall(benchmark::State& state) {
+    const std::string name = "bundles/0123456789abcdef0123456789abcdef.bundle";
+    const std::string url = "http://127.0.0.1/cdn/Linux/Patches/12/" + name;
+    for (auto _ : state) {
+        ZORVLog::Info("Resource_DownloadAttempt",
+                      {{"resource", name}, {"url", url}, {"attempt", 1}, {"queue", 7}, {"size", 16384}});
+    }
+    ZORVLog::Flush();
+}
+// A fixed count, or the entries would pile up in memory faster than they are written.
+BENCHMARK(LogCall)->Iterations(50'000);
+
+void EventDispatch(benchmark::State& state) {
+    constexpr uint32_t kEvent = 1;
+    int64_t sum = 0;
+    EventCenter::Observe(kEvent, base::Callback<void(const IntArray&)>([&](const IntArray& args) { sum += args[0]; }));
+    for (auto _ : state) EventCenter::Dispatch(kEvent, IntArray{1, 2});
+    EventCenter::Ignore(kEvent);
+    if (sum != state.iterations()) state.SkipWithError("The observer missed a dispatch.");
+}
+BENCHMARK(EventDispatch);
+
+/// A whole frame, in which every timer is due.
+void TimerTick(benchmark::State& state) {
+    const int64_t timers = state.range(0);
+    int64_t calls = 0;
+    for (int64_t timer = 0; timer < timers; ++timer) Invocation::InvokeRepeating([&] { ++calls; }, 0, 0.5F);
+    for (auto _ : state) {
+        engine::Time::AdvanceManualClock(1);
+        engine::Loop::RunFrame();
+    }
+    Invocation::Cancel();
+    if (calls != timers * state.iterations()) state.SkipWithError("A timer missed a frame.");
+}
+BENCHMARK(TimerTick)->Arg(0)->Arg(1)->Arg(1000);
+
+void ParseManifest(benchmark::State& state) {
+    std::vector<PatchDownloader::ResourceInfo> entries(state.range(0));
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const std::string hash = base::Md5Hex(std::to_string(index));
+        entries[index].name = hash + ".bundle";
+        entries[index].hash = hash;
+        entries[index].length = 16384;
+        entries[index].patchVer = 12;
+    }
+    const std::string text = PatchDownloader::ManifestText(entries);
+    for (auto _ : state) {
+        if (PatchDownloader::ParseManifestText(text).size() != entries.size())
+            state.SkipWithError("Entries were lost.");
+    }
+}
+BENCHMARK(ParseManifest)->Arg(100'000);
+
+}  // namespace
+}  // namespace lumbra
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc != 2) {
+        std::fputs("Usage: microbenchmarks FOLDER [--benchmark_...]\nThe folder gets the log.\n", stderr);
+        return 2;
+    }
+    // As in the player: the console's line is made, but not printed.
+    engine::Console::SetSink([](engine::LogType, std::string_view) {});
+    const engine::Engine engine({.builtinFolder = argv[1], .dataFolder = argv[1], .manualClock = true});
+    lumbra::RegisterFrameworkTypes();
+    engine::SceneObject::Create("Timers")->AddComponent<lumbra::Invocation>();
+    engine::Loop::RunFrame();
+    benchmark::RunSpecifiedBenchmarks();
+}
