@@ -1,3 +1,4 @@
+#include <atomic>
 #include <mutex>
 #include <random>
 
@@ -97,7 +98,8 @@ TEST_F(Recovery, BodiesAreFlushedBeforeTheManifestRecordsThem) {
         return false;
     });
     ASSERT_TRUE(Download());
-    EXPECT_THAT(steps, ElementsAre("/download_pending.yaml", "flush", "body", "body", "flush",
+    // The first flush of the bodies begins as the last one lands, and the second is the merge's own.
+    EXPECT_THAT(steps, ElementsAre("/download_pending.yaml", "flush", "body", "body", "flush", "flush",
                                    "/local_patch_assets_Manifest.yaml", "flush"));
 }
 
@@ -105,9 +107,11 @@ TEST_F(Recovery, AFailedFlushFailsTheRunAndNoneOfItsFilesIsBelieved) {
     mirror.Publish(11, MakePatchFiles(10));
     Analyze(11);
     {
+        std::atomic<bool> hasFailed = false;
         support::FileFaults faults(folder);
+        // Once only, as the system reports it: the flush after that would find nothing wrong.
         faults.FailWhen([&](base::FileOperation operation, const std::string&) {
-            return operation == base::FileOperation::Sync && !Installed().empty();
+            return operation == base::FileOperation::Sync && !Installed().empty() && !hasFailed.exchange(true);
         });
         EXPECT_FALSE(Download());
     }

@@ -22,6 +22,8 @@ using detail::Attempt;
 using detail::CheckIo;
 
 constexpr std::string_view kTemporaryEnd = ".staged~";
+/// Smaller writes reach the disk more cheaply together.
+constexpr size_t kLargeWrite = 256 << 10;
 
 /// How this process's temporaries begin. Process ids will not do: a container gives every start the same one.
 std::string OwnTemporaryStart() {
@@ -103,12 +105,15 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::Write(std::string_view bytes) {
+    const bool isLarge = bytes.size() >= kLargeWrite;
     while (!bytes.empty()) {
         ssize_t count = 0;
         const auto call = [&] { return count = write(_descriptor, bytes.data(), bytes.size()); };
         CheckIo(Attempt(FileOperation::Write, _path, call), "write", _path);
         bytes.remove_prefix(count);
     }
+    // Sets the disk to work now, so that a later flush has little left to wait for. That flush still gets any error.
+    if (isLarge) sync_file_range(_descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void FileWriter::Sync() {

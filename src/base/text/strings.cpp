@@ -7,10 +7,16 @@
 namespace base {
 namespace {
 
-std::string MapCharacters(std::string_view text, char32_t (*map)(char32_t)) {
+/// `firstLetter` begins the 26 ASCII letters that `map` changes. Most text is ASCII, which needs no tables.
+std::string ChangeCase(std::string_view text, char32_t (*map)(char32_t), char firstLetter) {
     std::string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
+        if (const char byte = text[at]; (byte & 0x80) == 0) {
+            out += byte >= firstLetter && byte < firstLetter + 26 ? static_cast<char>(byte ^ ('a' ^ 'A')) : byte;
+            ++at;
+            continue;
+        }
         const size_t start = at;
         const char32_t character = NextCodePoint(text, at);
         if (character == kReplacementCharacter) {
@@ -75,9 +81,9 @@ bool IsBlank(std::string_view text) { return TrimStart(text).empty(); }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
 
-std::string ToUpper(std::string_view text) { return MapCharacters(text, ToUpper); }
+std::string ToUpper(std::string_view text) { return ChangeCase(text, ToUpper, 'a'); }
 
-std::string ToLower(std::string_view text) { return MapCharacters(text, ToLower); }
+std::string ToLower(std::string_view text) { return ChangeCase(text, ToLower, 'A'); }
 
 bool EqualsIgnoreCase(std::string_view left, std::string_view right) {
     return left == right || ToUpper(left) == ToUpper(right);

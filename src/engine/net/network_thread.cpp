@@ -38,6 +38,8 @@ public:
     void Add(std::shared_ptr<Transfer> transfer) {
         const std::lock_guard lock(_arrivalsLock);
         _arrivals.push_back(std::move(transfer));
+        // Waking is a system call, and the one made for the first arrival serves those that join it.
+        if (_arrivals.size() == 1) Wake();
     }
 
     void Wake() { curl_multi_wakeup(_multi); }
@@ -135,7 +137,6 @@ void NetworkThread::Start(std::shared_ptr<Transfer> transfer) {
     const std::lock_guard lock(workerLock);
     if (!worker) worker = std::make_unique<Worker>();
     worker->Add(std::move(transfer));
-    worker->Wake();
 }
 
 void NetworkThread::Wake() {

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "base/exception.h"
+#include "base/files/files.h"
 #include "engine/async/waits.h"
 #include "patch/flows/flows.h"
 #include "patch/log.h"
@@ -111,12 +113,38 @@ Task<> DownloadResourceCoroutineWithQueue(DownloaderCore& core, Run& run, const 
     Count(core, run, resource, queueIndex, success);
 }
 
-Task<> ProcessQueueDownloads(DownloaderCore& core, SharedRun run, ResourceQueues queues, int queueIndex) {
+/// Flushes the files as soon as the last is in place, in the time that the poll takes to notice it. The final merge
+/// still flushes before it records them, and then finds little to do.
+class EarlyFlush {
+public:
+    void StartIfComplete(const Run& run) {
+        if (run.fileProgress.success < run.fileProgress.total) return;
+        _flush = engine::Spawn(engine::RunOnPool([folder = run.job.outputDir] { return Flush(folder); }));
+    }
+
+    /// The system reports a lost write to one flush only, so a failure here must fail the run as the merge's would.
+    Task<bool> HasFailed() const { co_return _flush && !co_await *_flush; }
+
+private:
+    static bool Flush(const std::string& folder) try {
+        base::SyncFileSystem(folder);
+        return true;
+    } catch (const base::IoError& error) {
+        LogError("[HighSpeedBackgroundDownloader] ❌ 生成最终清单失败: {0}", error.what());
+        return false;
+    }
+
+    std::optional<engine::Future<bool>> _flush;
+};
+
+Task<> ProcessQueueDownloads(DownloaderCore& core, SharedRun run, ResourceQueues queues, int queueIndex,
+                             std::shared_ptr<EarlyFlush> flush) {
     Log("[HighSpeedBackgroundDownloader] 队列 {0} 开始处理 {1} 个资源", queueIndex, queues.TotalFiles(queueIndex));
     while (queues.HasNext(queueIndex) && !run->shouldCancel) {
         co_await DownloadResourceCoroutineWithQueue(core, *run, queues.Take(queueIndex), queueIndex);
     }
     Log("[HighSpeedBackgroundDownloader] 队列 {0} 处理完成", queueIndex);
+    flush->StartIfComplete(*run);
 }
 
 Task<> TakeJobs(SharedRun run, std::shared_ptr<int> next, int count, Callback<Task<>(int)> job) {
@@ -178,12 +206,16 @@ Task<bool> BeginResources(DownloaderCore& core, Run& run, ResourceList resources
 Task<> FetchByQueues(DownloaderCore& core, Run& run, ResourceList resources) {
     if (!co_await BeginResources(core, run, resources)) co_return;
     const ResourceQueues queues(resources, kMaxQueues);
+    const auto flush = std::make_shared<EarlyFlush>();
     std::vector<Task<>> tasks(queues.UsedQueues());
     for (int queue = 0; queue < queues.UsedQueues(); ++queue) {
-        tasks[queue] = ProcessQueueDownloads(core, run.shared_from_this(), queues, queue);
+        tasks[queue] = ProcessQueueDownloads(core, run.shared_from_this(), queues, queue, flush);
     }
     co_await ExecuteConcurrentDownloads(run, std::move(tasks), queues.UsedQueues());
     co_await core.resume.WhenSaved();
+    if (!co_await flush->HasFailed()) co_return;
+    core.resume.ClearProgress(run.job);
+    FailAll(core, run, resources);
 }
 
 Task<> FetchByPermits(DownloaderCore& core, Run& run, ResourceList resources) {

@@ -46,8 +46,10 @@ void ReadFields(std::string_view line, ManifestKeys keys, ResourceInfo& entry) {
 }  // namespace
 
 std::vector<ResourceInfo> ParseManifestText(std::string_view text, ManifestKeys keys) {
+    const auto lines = base::SplitLines(base::WithoutByteOrderMark(text));
     std::vector<ResourceInfo> entries;
-    for (std::string_view line : base::SplitLines(base::WithoutByteOrderMark(text))) {
+    entries.reserve(std::ranges::count_if(lines, [](std::string_view line) { return base::Contains(line, kNameKey); }));
+    for (std::string_view line : lines) {
         line = base::Trim(line);
         if (auto name = ValueOf(line, kNameKey)) {
             entries.push_back({.name = std::move(*name)});

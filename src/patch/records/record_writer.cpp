@@ -1,9 +1,20 @@
 #include "patch/records/record_writer.h"
 
+#include <algorithm>
+
 #include "engine/async/pool.h"
+#include "engine/async/waits.h"
 #include "engine/loop/console.h"
+#include "engine/loop/time.h"
 
 namespace lumbra::PatchDownloader {
+namespace {
+
+/// When saves come faster than they are written, one after the other would take a core and the disk from the files that
+/// they record. So they get a fifth of the time, though none is held back for long.
+double RestAfter(double secondsOfWriting) { return std::min(4 * secondsOfWriting, 0.1); }
+
+}  // namespace
 
 void RecordWriter::Save(std::string path, Callback<std::string()> text,
                         Callback<void(const std::optional<Error>&)> onEnded) {
@@ -24,10 +35,13 @@ void RecordWriter::Discard() {
 Task<> RecordWriter::WriteWaiting() {
     while (_waiting) {
         const Request request = *std::exchange(_waiting, std::nullopt);
+        const double began = engine::Time::Real();
         const WriteResult result = co_await engine::RunOnPool([path = request.path, text = request.text, gate = _gate] {
             return WriteBodyNow(path, text(), {.gate = gate});
         });
         engine::Guarded([&] { request.onEnded(result ? std::nullopt : std::optional<Error>(result.message)); });
+        const double rest = RestAfter(engine::Time::Real() - began);
+        if (_waiting && rest > 0) co_await engine::DelayUnscaled(rest);
     }
 }
 
