@@ -1,5 +1,6 @@
 #include "base/files/streams.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <random>
@@ -24,6 +25,9 @@ using detail::CheckIo;
 constexpr std::string_view kTemporaryEnd = ".staged~";
 /// Smaller writes reach the disk more cheaply together.
 constexpr size_t kLargeWrite = 256 << 10;
+/// For one long write the system takes long runs of free memory, which a virtual machine must first get back from its
+/// host. Short writes use up the scraps.
+constexpr size_t kWritePiece = 16 << 10;
 
 /// How this process's temporaries begin. Process ids will not do: a container gives every start the same one.
 std::string OwnTemporaryStart() {
@@ -108,7 +112,7 @@ void FileWriter::Write(std::string_view bytes) {
     const bool isLarge = bytes.size() >= kLargeWrite;
     while (!bytes.empty()) {
         ssize_t count = 0;
-        const auto call = [&] { return count = write(_descriptor, bytes.data(), bytes.size()); };
+        const auto call = [&] { return count = write(_descriptor, bytes.data(), std::min(bytes.size(), kWritePiece)); };
         CheckIo(Attempt(FileOperation::Write, _path, call), "write", _path);
         bytes.remove_prefix(count);
     }
