@@ -7,8 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
-
 #include "engine/async/routine.h"
 #include "engine/loop/console.h"
 #include "engine/loop/loop.h"
@@ -54,9 +52,6 @@ public:
 
 private:
     void Serve() {
-        // Keeps its share of the processor, but on waking does not push the main thread aside in the middle of a frame.
-        const sched_param none{};
-        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
         while (std::optional<Job> job = Take()) {
             Guarded(job->work);
             Loop::Post([work = std::move(job->work), done = std::move(job->done)] { done(); });
