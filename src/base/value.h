@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/callback.h"
 #include "base/handle.h"
 #include "base/reflection/shape.h"
 
@@ -15,7 +16,8 @@ namespace base {
 ///
 /// Numbers, texts, lists and structures are copied in, and copies of a value share that one copy. An `Object` is held
 /// by a handle, so the value turns absent when the object is destroyed. A shared pointer is shared; any other pointer
-/// is only borrowed. An optional is held as its content.
+/// is only borrowed. An optional is held as its content, and a lambda or function without arguments and
+/// result as a `Callback<void()>`.
 class Value {
 public:
     Value();
@@ -117,6 +119,10 @@ Value Value::From([[maybe_unused]] Given&& value) {
         return FromText(value);
     } else if constexpr (std::is_same_v<T, std::string_view>) {
         return Adopt(TypeOf<std::string>(), new std::string(value));
+    } else if constexpr (!std::is_base_of_v<CallbackBase, T> && requires(T& action) {
+                             { action() } -> std::same_as<void>;
+                         }) {
+        return Callback<void()>(std::forward<Given>(value));
     } else if constexpr (detail::kIsA<T, std::optional>) {
         return value ? Value(*std::forward<Given>(value)) : Value();
     } else if constexpr (detail::kIsA<T, Handle>) {

@@ -55,7 +55,7 @@ TEST_F(UpdateDialog, TakesLooselyTypedRequests) {
     EXPECT_EQ(ShownDialog(), "");
 
     EventCenter::Dispatch(DownloadEventDefinition::OpenNetworkRetry,
-                          ObjectArray{"a", "b", Callback<void()>([this] { answers = "lambda"; }), nullptr});
+                          ObjectArray{"a", "b", [this] { answers = "lambda"; }, nullptr});
     Press("Confirm");
     EXPECT_EQ(answers, "lambda");
 }
