@@ -22,7 +22,6 @@ public:
     /// The settings "application.version" and "application.editor".
     [[nodiscard]] static const std::string& Version();
     [[nodiscard]] static bool IsEditor();
-    [[nodiscard]] static const char* EngineVersion() { return "1.0.0"; }
 
     /// True between the engine's start and its shut-down.
     [[nodiscard]] static bool IsPlaying();

@@ -32,7 +32,7 @@ void StartLog() {
         engine::Console::Warning(error.what());
     }
     ZORVLog::Info("Game_Initialize", {{"event", "Game.Create"},
-                                      {"engine_version", engine::Application::EngineVersion()},
+                                      {"engine_version", engine::Application::kEngineVersion},
                                       {"platform", base::ToText(engine::Device::Platform())}});
 }
 

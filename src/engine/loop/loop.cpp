@@ -46,7 +46,7 @@ void RunPhysicsSteps() {
     constexpr int64_t kMostInOneFrame = 16;
     const auto reached = static_cast<int64_t>(Time::Scaled() / Time::FixedDelta());
     const int64_t due = reached - std::exchange(physicsSteps, reached);
-    for (int64_t step = 0; step < std::min(due, kMostInOneFrame); ++step) RunPhase(Phase::FixedUpdate);
+    for (int64_t step = 0; step < std::min(due, kMostInOneFrame); ++step) RunPhase(Phase::Physics);
 }
 
 void NoteTick() {

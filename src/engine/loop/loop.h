@@ -12,7 +12,7 @@ enum class Phase {
     Scenes,
     Start,
     /// Runs once for each physics step that is due, so not in every frame.
-    FixedUpdate,
+    Physics,
     Update,
     /// Waits for a frame or a time end just before this phase's handlers.
     Routines,

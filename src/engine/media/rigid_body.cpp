@@ -9,7 +9,7 @@ void RigidBody::Reflect(base::TypeBuilder<RigidBody>& type) {
     type.Base<Component>().Field<&RigidBody::velocity>("velocity");
 }
 
-void RigidBody::OnFixedUpdate() {
+void RigidBody::OnPhysicsStep() {
     if (!Physics::autoSimulation) return;
     Transform& transform = GetTransform();
     const Vector3 from = transform.Position();
@@ -22,7 +22,7 @@ void RigidBody2D::Reflect(base::TypeBuilder<RigidBody2D>& type) {
     type.Base<Component>().Field<&RigidBody2D::velocity>("velocity");
 }
 
-void RigidBody2D::OnFixedUpdate() {
+void RigidBody2D::OnPhysicsStep() {
     if (!Physics::autoSimulation) return;
     Transform& transform = GetTransform();
     const Vector3 place = transform.Position();

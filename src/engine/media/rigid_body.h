@@ -11,7 +11,7 @@ struct Physics {
     /// While it is off, bodies stand still.
     static inline bool autoSimulation = true;
     /// Only kept: bodies have no place apart from their transform's, so there is nothing to bring in step.
-    static inline bool autoSyncTransforms = true;
+    static inline bool transformAutoSync = true;
 };
 
 /// Moves its object at each physics step. It meets no gravity and no other body.
@@ -26,7 +26,7 @@ public:
     void TurnTo(Quaternion rotation) { _rotation = rotation; }
 
 protected:
-    void OnFixedUpdate() override;
+    void OnPhysicsStep() override;
 
 private:
     std::optional<Vector3> _position;
@@ -44,7 +44,7 @@ public:
     void TurnTo(float degrees) { _angle = degrees; }
 
 protected:
-    void OnFixedUpdate() override;
+    void OnPhysicsStep() override;
 
 private:
     std::optional<Vector2> _position;

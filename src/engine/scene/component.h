@@ -15,7 +15,7 @@ class CancelToken;
 /// A piece of behaviour or state on a scene object, which owns it. Main thread only.
 ///
 /// Its steps, in order: OnCreate once, when the object is first active; OnEnable; OnStart once, at the beginning of the
-/// next frame; then each frame OnFixedUpdate (as often as physics steps are due), OnUpdate and OnLateUpdate; OnDisable;
+/// next frame; then each frame OnPhysicsStep (as often as physics steps are due), OnUpdate and OnLateUpdate; OnDisable;
 /// OnDestroy, if it was ever created. When many wake together, all are created before any is enabled. An error in a
 /// step goes to the console and ends only that step.
 class Component : public Object {
@@ -69,7 +69,7 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedUpdate() {}
+    virtual void OnPhysicsStep() {}
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
     virtual void OnDisable() {}

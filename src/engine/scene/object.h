@@ -11,8 +11,8 @@ namespace engine {
 
 using base::Handle;
 
-enum class HideFlags { None = 0, HideInHierarchy = 1, HideAndDontSave = 2 };
-ENUM_NAMES(HideFlags, None, HideInHierarchy, HideAndDontSave)
+enum class HideFlags { None = 0, HideInHierarchy = 1 };
+ENUM_NAMES(HideFlags, None, HideInHierarchy)
 
 /// Anything that the engine can name, list and destroy: assets, scene objects and components. Main thread only.
 class Object : public base::Object {

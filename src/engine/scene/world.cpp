@@ -51,7 +51,7 @@ void World::Start() {
     const auto on = [this](Phase phase, auto step) { Loop::On(phase) += base::Bind(_run.get(), step); };
     on(Phase::Scenes, [this] { RunQueuedLoads(); });
     on(Phase::Start, [this] { _steps.BeginFrame(); });
-    on(Phase::FixedUpdate, [this] { _steps.Run(&Component::OnFixedUpdate); });
+    on(Phase::Physics, [this] { _steps.Run(&Component::OnPhysicsStep); });
     on(Phase::Update, [this] { _steps.Run(&Component::OnUpdate); });
     on(Phase::LateUpdate, [this] { _steps.Run(&Component::OnLateUpdate); });
     on(Phase::Cleanup, [this] { FinishFrame(); });

@@ -25,8 +25,8 @@ public:
     [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
     /// Whether a nested canvas is sorted by its own order.
-    [[nodiscard]] bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool overrides) { _overrideSorting = overrides; }
+    [[nodiscard]] bool HasOwnOrder() const { return _ownOrder; }
+    void SetOwnOrder(bool overrides) { _ownOrder = overrides; }
 
     [[nodiscard]] RenderMode GetRenderMode() const { return _renderMode; }
     void SetRenderMode(RenderMode mode);
@@ -62,7 +62,7 @@ private:
     RenderMode _renderMode = RenderMode::Overlay;
     base::Handle<Camera> _camera;
     int _sortingOrder = 0;
-    bool _overrideSorting = false;
+    bool _ownOrder = false;
     float _scaleFactor = 1;
 };
 
@@ -89,9 +89,9 @@ public:
     float alpha = 1;
     /// Whether the controls below can be used.
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool takesHits = true;
 
-    [[nodiscard]] bool AcceptsHit(Vector2, const base::Handle<Camera>&) override { return blocksRaycasts; }
+    [[nodiscard]] bool AcceptsHit(Vector2, const base::Handle<Camera>&) override { return takesHits; }
 
     static void Reflect(base::TypeBuilder<CanvasGroup>& type);
 };

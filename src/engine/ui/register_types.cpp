@@ -31,7 +31,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& type) {
         .Property<&Canvas::GetRenderMode, &Canvas::SetRenderMode>("renderMode")
         .Property<&Canvas::WorldCamera, &Canvas::SetWorldCamera>("camera")
         .Field<&Canvas::_sortingOrder>("sortingOrder")
-        .Field<&Canvas::_overrideSorting>("overrideSorting");
+        .Field<&Canvas::_ownOrder>("ownOrder");
 }
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& type) {
@@ -44,7 +44,7 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& type) {
     type.Base<Component>()
         .Field<&CanvasGroup::alpha>("alpha")
         .Field<&CanvasGroup::interactable>("interactable")
-        .Field<&CanvasGroup::blocksRaycasts>("blocksRaycasts");
+        .Field<&CanvasGroup::takesHits>("takesHits");
 }
 
 void RectClip::Reflect(TypeBuilder<RectClip>& type) { type.Base<Element>(); }
@@ -104,7 +104,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& type) {
         .Field<&Selectable::transition>("transition")
         .Field<&Selectable::tints>("tints")
         .Field<&Selectable::sprites>("sprites")
-        .Field<&Selectable::targetGraphic>("targetGraphic");
+        .Field<&Selectable::stateGraphic>("stateGraphic");
 }
 
 void Button::Reflect(TypeBuilder<Button>& type) { type.Base<Selectable>().Field<&Button::onClick>("onClick"); }
@@ -121,8 +121,8 @@ void Slider::Reflect(TypeBuilder<Slider>& type) {
         .Field<&Slider::minValue>("minValue")
         .Field<&Slider::maxValue>("maxValue")
         .Field<&Slider::_value>("value", base::kSerialized)
-        .Field<&Slider::fillRect>("fillRect")
-        .Field<&Slider::handleRect>("handleRect")
+        .Field<&Slider::fillPart>("fillPart")
+        .Field<&Slider::knob>("knob")
         .Field<&Slider::onValueChanged>("onValueChanged");
 }
 

@@ -38,7 +38,7 @@ void Collect(std::vector<Sheet>& sheets, size_t sheet, const Transform& transfor
         }
     }
 
-    if (place.canvas != outer && place.canvas->OverrideSorting()) {
+    if (place.canvas != outer && place.canvas->HasOwnOrder()) {
         sheets.push_back({sheets[sheet].camera, place.canvas->SortingOrder(), sheets.size()});
         sheet = sheets.size() - 1;
     }

@@ -117,7 +117,7 @@ void Splash::StartBasicSystems() {
     TDSubmitCommon::ThinkingAnalyticsInit();
     PreparePrivacyDialog();
     engine::Physics::autoSimulation = false;
-    engine::Physics::autoSyncTransforms = false;
+    engine::Physics::transformAutoSync = false;
     DistributePlatform::Init();  // Both handlers have run when this returns.
 }
 

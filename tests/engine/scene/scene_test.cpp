@@ -49,7 +49,7 @@ private:
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnStart() override { Note("start"); }
-    void OnFixedUpdate() override { ++fixedSteps; }
+    void OnPhysicsStep() override { ++fixedSteps; }
     void OnUpdate() override { Note("update"); }
     void OnLateUpdate() override { Note("late"); }
     void OnDisable() override { Note("disable"); }

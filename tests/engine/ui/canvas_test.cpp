@@ -150,7 +150,7 @@ TEST_F(CanvasTest, WhatIsDrawnOnTopIsHitFirst) {
     Canvas& second = MakeCanvas();
     Image& other = addLayer(second, Color::Blue());
     EXPECT_TRUE(isOnTop(other));
-    inner.SetOverrideSorting(true);
+    inner.SetOwnOrder(true);
     EXPECT_TRUE(isOnTop(nested));
     second.SetSortingOrder(6);
     EXPECT_TRUE(isOnTop(other));
@@ -176,7 +176,7 @@ TEST_F(CanvasTest, HitsPassThroughWhatDoesNotTakeThem) {
         [](Canvas&, Image& image) { image.Owner().AddComponent<Canvas>(); },
         [](Canvas&, Image& image) { image.GetTransform().Parent()->Owner().AddComponent<RectClip>(); },
         [](Canvas& canvas, Image&) { canvas.FindComponent<Raycaster>()->SetEnabled(false); },
-        [](Canvas& canvas, Image&) { canvas.Owner().AddComponent<CanvasGroup>()->blocksRaycasts = false; }};
+        [](Canvas& canvas, Image&) { canvas.Owner().AddComponent<CanvasGroup>()->takesHits = false; }};
     Image& back = AddElement<Image>(MakeCanvas());
     for (const Change& change : changes) {
         Canvas& canvas = MakeCanvas();

@@ -129,7 +129,7 @@ TEST_F(ControlsTest, SceneDataBindsEventsToMethods) {
 
 TEST_F(ControlsTest, ASliderFollowsItsValueAndThePointer) {
     Slider& slider = AddControl<Slider>(canvas, {}, {200, 20});
-    slider.fillRect = &AddRectangle(slider, {}, {});
+    slider.fillPart = &AddRectangle(slider, {}, {});
     slider.minValue = 10;
     slider.maxValue = 20;
     std::vector<float> values;
@@ -137,7 +137,7 @@ TEST_F(ControlsTest, ASliderFollowsItsValueAndThePointer) {
 
     slider.SetValue(12.5f);
     slider.SetValue(NAN);
-    EXPECT_EQ(slider.fillRect->Size(), (Vector2{50, 20}));
+    EXPECT_EQ(slider.fillPart->Size(), (Vector2{50, 20}));
     Drag(centre, {1200, 100});
     slider.SetValue(99);
     slider.SetInteractable(false);

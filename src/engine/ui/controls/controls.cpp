@@ -36,7 +36,7 @@ void Slider::OnPointerDown(const PointerEvent& event) {
 }
 
 void Slider::OnDrag(const PointerEvent& event) {
-    const Handle<RectTransform> part = handleRect ? handleRect : fillRect;
+    const Handle<RectTransform> part = knob ? knob : fillPart;
     const Handle<RectTransform> track = part ? part->Parent().As<RectTransform>() : nullptr;
     if (!track || !IsUsable()) return;
     if (const auto point = track->ScreenToLocal(event.position, event.pressCamera)) {
@@ -52,8 +52,8 @@ void Slider::OnLateUpdate() {
 
 void Slider::PlaceParts() {
     const float share = InverseLerp(minValue, maxValue, _value);
-    if (fillRect) fillRect->SetAnchors({0, 0}, {share, 1});
-    if (handleRect) handleRect->SetAnchors({share, 0}, {share, 1});
+    if (fillPart) fillPart->SetAnchors({0, 0}, {share, 1});
+    if (knob) knob->SetAnchors({share, 0}, {share, 1});
 }
 
 }  // namespace engine::ui

@@ -13,7 +13,7 @@ void ScrollView::SetNormalizedPosition(Axis axis, float position) {
 
 void ScrollView::ApplyLayout(Axis axis) { ScrollBy(axis, 0); }
 
-void ScrollView::OnBeginDrag(const PointerEvent& event) {
+void ScrollView::OnDragStart(const PointerEvent& event) {
     _dragPoint = Viewport().ScreenToLocal(event.pressPosition, event.pressCamera).value_or(Vector2{});
 }
 

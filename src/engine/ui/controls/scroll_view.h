@@ -24,7 +24,7 @@ public:
     void SetNormalizedPosition(Axis axis, float position);
 
     void ApplyLayout(Axis axis) override;
-    void OnBeginDrag(const PointerEvent& event) override;
+    void OnDragStart(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnWheel(Vector2 notches) override;
 

@@ -15,14 +15,14 @@ bool Selectable::IsUsable() const {
 
 Handle<Image> Selectable::TargetImage() const { return Target().As<Image>(); }
 
-Handle<Graphic> Selectable::Target() const { return targetGraphic ? targetGraphic : FindComponent<Graphic>(); }
+Handle<Graphic> Selectable::Target() const { return stateGraphic ? stateGraphic : FindComponent<Graphic>(); }
 
 void Selectable::OnPointerDown(const PointerEvent&) { _pressed = true; }
 void Selectable::OnPointerUp(const PointerEvent&) { _pressed = false; }
 void Selectable::OnPointerEnter(const PointerEvent&) { _hovered = true; }
 void Selectable::OnPointerExit(const PointerEvent&) { _hovered = false; }
 
-void Selectable::OnCreate() { targetGraphic = Target(); }
+void Selectable::OnCreate() { stateGraphic = Target(); }
 
 void Selectable::OnDisable() {
     _pressed = _hovered = false;

@@ -42,7 +42,7 @@ public:
     StateTints tints;
     StateSprites sprites;
     /// The graphic on the same object, unless another is set.
-    base::Handle<Graphic> targetGraphic;
+    base::Handle<Graphic> stateGraphic;
 
     [[nodiscard]] bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }

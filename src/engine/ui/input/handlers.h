@@ -44,9 +44,9 @@ protected:
 
 class DragHandler {
 public:
-    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDragStart(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent& event) = 0;
-    virtual void OnEndDrag(const PointerEvent&) {}
+    virtual void OnDragEnd(const PointerEvent&) {}
 
 protected:
     ~DragHandler() = default;

@@ -30,7 +30,7 @@ struct State {
         wentDown.reset();
         wentUp.reset();
         std::erase_if(touches, IsOver);
-        for (Touch& touch : touches) touch.phase = TouchPhase::Stationary;
+        for (Touch& touch : touches) touch.phase = TouchPhase::Resting;
     }
 
     Touch* FindTouch(int finger) {

@@ -10,7 +10,7 @@
 
 namespace engine::ui {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+enum class TouchPhase { Began, Moved, Resting, Ended, Cancelled };
 
 struct Touch {
     int finger = 0;

@@ -73,7 +73,7 @@ void Router::Release(long id, Vector2 position, bool cancelled) {
 
     Send(ended.pressed, &PressHandler::OnPointerUp, ended.event);
     if (clicks) Send(ended.clicked, &ClickHandler::OnPointerClick, ended.event);
-    if (ended.dragging) Send(ended.dragged, &DragHandler::OnEndDrag, ended.event);
+    if (ended.dragging) Send(ended.dragged, &DragHandler::OnDragEnd, ended.event);
 }
 
 void Router::Forget(long id) {
@@ -106,7 +106,7 @@ void Router::Drag(Pointer& pointer) {
         if (pointer.pressed != pointer.dragged) {
             Send(std::exchange(pointer.pressed, nullptr), &PressHandler::OnPointerUp, pointer.event);
         }
-        Send(pointer.dragged, &DragHandler::OnBeginDrag, pointer.event);
+        Send(pointer.dragged, &DragHandler::OnDragStart, pointer.event);
     }
     Send(pointer.dragged, &DragHandler::OnDrag, pointer.event);
 }
