@@ -19,7 +19,7 @@ using engine::ui::Screen;
 /// Absent while something else would get the click.
 std::optional<engine::Vector2> PointToClick(const base::Handle<engine::ui::Button>& button) {
     if (!button) return std::nullopt;
-    const engine::ui::RectTransform& rectangle = button->Rectangle();
+    const engine::ui::RectangleTransform& rectangle = button->Rectangle();
     const auto camera = button->Owner().FindComponentAbove<engine::ui::Canvas>()->ViewCamera();
     const engine::Vector2 point = rectangle.LocalToScreen(rectangle.LocalRect().Center(), camera);
     const auto hit = engine::ui::Raycaster::HitAt(point);

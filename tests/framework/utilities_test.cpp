@@ -149,7 +149,7 @@ TEST_F(Utilities, TheConfigurationIsReadFromDataAndAnswersOnceInitialised) {
 TEST_F(Utilities, ARectangleIsFittedWithItsProportionsKept) {
     using engine::Vector2;
     const auto rectangle = [](Vector2 size) {
-        const auto made = engine::SceneObject::Create()->AddComponent<engine::ui::RectTransform>();
+        const auto made = engine::SceneObject::Create()->AddComponent<engine::ui::RectangleTransform>();
         made->SetSize(size);
         return made;
     };

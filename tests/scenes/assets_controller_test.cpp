@@ -24,7 +24,7 @@
 namespace lumbra {
 namespace {
 
-using engine::ui::RectTransform;
+using engine::ui::RectangleTransform;
 
 Handle<EasyLocalization::LocalizedText> Localized(const std::string& text) {
     const auto asset = std::make_shared<EasyLocalization::LocalizedText>();
@@ -65,9 +65,9 @@ protected:
     - {name: Background, RawImage: , Button: }
     - {name: Caption, Text: {raycastTarget: false}}
     - name: Panel
-      RectTransform: {anchoredPosition: [0, -300]}
+      RectangleTransform: {anchoredPosition: [0, -300]}
       children:
-        - {name: Bar, RectTransform: {sizeDelta: [1000, 20]}, Image: }
+        - {name: Bar, RectangleTransform: {sizeDelta: [1000, 20]}, Image: }
         - {name: Label, Text: }
         - {name: Percent, Text: }
         - {name: Size, Text: }
@@ -94,7 +94,7 @@ protected:
     }
 
     static AssetsController& Controller() { return Find<AssetsController>("Content"); }
-    static float BarWidth() { return Find<RectTransform>("Bar").SizeDelta().x; }
+    static float BarWidth() { return Find<RectangleTransform>("Bar").SizeDelta().x; }
 
     support::PatchMirror mirror{UnixPath::GetPlatform()};
     support::RefusingPort dead;

@@ -98,19 +98,19 @@ protected:
      confirmAnimatedButton: Back}
   children:
     - {name: Title, Text: {raycastTarget: false}}
-    - {name: Close, RectTransform: {anchoredPosition: [200, 200]}, Image: , AnimatedButton: }
+    - {name: Close, RectangleTransform: {anchoredPosition: [200, 200]}, Image: , AnimatedButton: }
     - name: Consent
-      RectTransform:
+      RectangleTransform:
       children:
         - {name: Links, HyperlinkText: {fontSize: 30, alignment: Center}}
-        - {name: Agree, RectTransform: {anchoredPosition: [200, -200]}, Image: , AnimatedButton: }
-        - {name: Refuse, RectTransform: {anchoredPosition: [-200, -200]}, Image: , AnimatedButton: }
+        - {name: Agree, RectangleTransform: {anchoredPosition: [200, -200]}, Image: , AnimatedButton: }
+        - {name: Refuse, RectangleTransform: {anchoredPosition: [-200, -200]}, Image: , AnimatedButton: }
     - name: Full
       active: false
-      RectTransform:
+      RectangleTransform:
       children:
         - {name: Content, Text: }
-        - {name: Back, RectTransform: {anchoredPosition: [0, -200]}, Image: , AnimatedButton: }
+        - {name: Back, RectangleTransform: {anchoredPosition: [0, -200]}, Image: , AnimatedButton: }
 )");
     }
 
@@ -172,7 +172,7 @@ TEST_F(StoreMenu, StaysOpenForAnItemAndClosesByItsButton) {
   Raycaster: {enabled: false}
   DmmMenuItemController: {popupCanvas: ., popupRaycaster: ., closeBtn: Close, menuitem3: Item}
   children:
-    - {name: Close, RectTransform: {anchoredPosition: [200, 200]}, Image: , Button: }
+    - {name: Close, RectangleTransform: {anchoredPosition: [200, 200]}, Image: , Button: }
     - {name: Item, Image: , Button: }
 )");
     auto& menu = Find<DmmMenuItemController>("Menu");

@@ -25,10 +25,10 @@ constexpr const char* kScene = R"(
   DownloadExpansion:
     {left: L, right: R, top: T, bottom: B, leftImage: L, rightImage: R, topImage: T, bottomImage: B, rootCanvasScaler: .}
   children:
-    - {name: L, RectTransform: {pivot: [1, 0.5], sizeDelta: [2, 100]}, Image: {color: red}}
-    - {name: R, RectTransform: {pivot: [0, 0.5], sizeDelta: [2, 100]}, Image: {color: red}}
-    - {name: T, RectTransform: {pivot: [0.5, 0], sizeDelta: [100, 2]}, Image: {color: red}}
-    - {name: B, RectTransform: {pivot: [0.5, 1], sizeDelta: [100, 2]}, Image: {color: red}}
+    - {name: L, RectangleTransform: {pivot: [1, 0.5], sizeDelta: [2, 100]}, Image: {color: red}}
+    - {name: R, RectangleTransform: {pivot: [0, 0.5], sizeDelta: [2, 100]}, Image: {color: red}}
+    - {name: T, RectangleTransform: {pivot: [0.5, 0], sizeDelta: [100, 2]}, Image: {color: red}}
+    - {name: B, RectangleTransform: {pivot: [0.5, 1], sizeDelta: [100, 2]}, Image: {color: red}}
 )";
 
 using DownloadLayout = support::ScenesTest;
@@ -58,7 +58,7 @@ TEST_F(DownloadLayout, FitsTheContentAndFillsTheRestWithBorders) {
         Open("Download", kScene);
         Advance(0.2);
 
-        const Vector2 content = Find<engine::ui::RectTransform>("Content").Size();
+        const Vector2 content = Find<engine::ui::RectangleTransform>("Content").Size();
         EXPECT_NEAR(content.x, contentUnits.x, 0.1);
         EXPECT_NEAR(content.y, contentUnits.y, 0.1);
 

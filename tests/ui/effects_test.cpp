@@ -256,7 +256,7 @@ ParticleSystemPlayer:
     - {delay: 1, duration: 1, iu: {images: [Dot]}}
 children:
   - {name: Plain, ParticleSystemComponent: }
-  - {name: Dot, RectTransform: {anchoredPosition: [300, 0]}, Image: {enabled: false}}
+  - {name: Dot, RectangleTransform: {anchoredPosition: [300, 0]}, Image: {enabled: false}}
   - name: Film
     Framework.ParticleSystem.VideoPlayer: {playOnCreate: false, loop: true, source: Url, url: ")" +
                   support::TestVideoPath() + "\"}");

@@ -15,7 +15,8 @@ protected:
     HudTest() { engine::Instantiate(Template("{tag: MainCamera, Camera: {orthographic: true}}")); }
 
     Hud& AddHud(const std::string& fields) {
-        auto& hud = Add<Hud>("{RectTransform: {}, Hud: {" + fields + "}, children: [{name: Plate}, {name: Gone}]}");
+        auto& hud =
+            Add<Hud>("{RectangleTransform: {}, Hud: {" + fields + "}, children: [{name: Plate}, {name: Gone}]}");
         hud.SetTargetM(&target);
         return hud;
     }
@@ -68,7 +69,7 @@ TEST_F(HudTest, PlaysTheBrokenStateBothWays) {
 }
 
 TEST_F(HudTest, TheManagerMakesElementsOrSaysWhyNot) {
-    auto& manager = Add<HudManager>("{name: Root, RectTransform: {}, HudManager: {}}");
+    auto& manager = Add<HudManager>("{name: Root, RectangleTransform: {}, HudManager: {}}");
     Step();
     EXPECT_TRUE(manager.CreateHud(true).second->Message().starts_with(
         "SceneObject.Instantiate failed! HudTemplate=, HudRoot=Root"));

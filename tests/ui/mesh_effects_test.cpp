@@ -59,7 +59,7 @@ TEST_F(MeshEffects, GradientLeavesAMeshThatItCannotCut) {
     for (const char* components :
          {"Gradient: {}", "Gradient: {gradient: {alphaKeys: [[0, 0]]}}",
           "Gradient: {enabled: false, gradient: {colorKeys: [[red, 0]]}}",
-          "RectTransform: {sizeDelta: [0, 100]}, Gradient: {gradient: {colorKeys: [[red, 0]]}}"}) {
+          "RectangleTransform: {sizeDelta: [0, 100]}, Gradient: {gradient: {colorKeys: [[red, 0]]}}"}) {
         const Mesh& mesh = MeshOf(std::string("Graphic: {}, ") + components);
         ASSERT_EQ(mesh.VertexCount(), 4) << components;
         EXPECT_EQ(mesh.vertices[0].color, (Pixel{255, 255, 255, 255})) << components;

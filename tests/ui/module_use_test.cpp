@@ -18,7 +18,7 @@ TEST_F(ModuleUse, ReflectsOnItsOwnTypeWhileAPlateFollowsWhatItMoves) {
         children:
           - {name: Leader, Transform: {localPosition: [2, 0, 5]}, Monster: {}}
           - {name: Cub, Transform: {localPosition: [0, 0, 5]}, Monster: {leader: Leader}})"));
-    auto& plate = Add<lumbra::UtilityLibs::UI::Hud>("{RectTransform: {}, Hud: {}}");
+    auto& plate = Add<lumbra::UtilityLibs::UI::Hud>("{RectangleTransform: {}, Hud: {}}");
     plate.SetTargetM(&pack->FindChild("Cub")->GetTransform());
 
     // One unit of the world is 72 pixels.

@@ -119,14 +119,14 @@ UIBase:
 Image:
 Gradient: {orientation: Horizontal, gradient: {colorKeys: [[red, 0], [blue, 1]], alphaKeys: [[1, 0], [1, 1]]}}
 children:
-  - RectTransform: {sizeDelta: [400, 400]}
+  - RectangleTransform: {sizeDelta: [400, 400]}
     Image: {sprite: white}
     CircleImage: {fill: false, thickness: 50}
     Button: {transition: None}
-  - RectTransform: {anchoredPosition: [0, 300], sizeDelta: [400, 150]}
+  - RectangleTransform: {anchoredPosition: [0, 300], sizeDelta: [400, 150]}
     Text: {text: 一一, fontSize: 100, alignment: Center, color: "#00FF00"}
     LetterSpacing: {spacing: 200}
-  - RectTransform: {anchoredPosition: [0, -300], sizeDelta: [400, 150]}
+  - RectangleTransform: {anchoredPosition: [0, -300], sizeDelta: [400, 150]}
     Text: {text: 一一一一一一, fontSize: 100, wrap: false, color: "#00FF00"}
     GraphicScroller: {orientation: Horizontal, pps: 4000, waiting: 0.1}
 )";
@@ -214,7 +214,7 @@ TEST_F(ManagerTest, LoadsPlacesAndSwitchesScreens) {
     const auto home = UIManager::OpenHome();
     ASSERT_TRUE(home);
     EXPECT_THAT(Told(), ElementsAre("open -", "visible Home"));
-    EXPECT_EQ(home->FindComponent<engine::ui::RectTransform>()->Size(), (Vector2{1920, 1080}));
+    EXPECT_EQ(home->FindComponent<engine::ui::RectangleTransform>()->Size(), (Vector2{1920, 1080}));
     EXPECT_EQ(home->minSortingOrder(), 7);
 
     const auto step = [](std::string what) {
@@ -452,9 +452,9 @@ TEST_F(ManagerTest, FitsTheCanvasToTheScreen) {
     }
 
     const auto sized =
-        engine::Instantiate(engine::ReadTemplate({"sized.yaml", "{RectTransform: , UIScaler: , UISizer: }"}));
+        engine::Instantiate(engine::ReadTemplate({"sized.yaml", "{RectangleTransform: , UIScaler: , UISizer: }"}));
     EXPECT_EQ(sized->GetTransform().LocalScale(), (engine::Vector3{1.125f, 1.125f, 1}));
-    EXPECT_EQ(sized->FindComponent<engine::ui::RectTransform>()->Size(), UIManager::size);
+    EXPECT_EQ(sized->FindComponent<engine::ui::RectangleTransform>()->Size(), UIManager::size);
 }
 
 TEST_F(ManagerTest, AFittedScreenIsDrawnAndHitWhereItShouldBe) {

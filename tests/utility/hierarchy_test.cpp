@@ -155,9 +155,9 @@ TEST_F(HierarchyTest, ACameraSeesToItsEdgesAndBehindItself) {
 TEST_F(HierarchyTest, RoutinesFinishTheirWorkAtTheEndOfTheFrame) {
     const auto view = Build(R"(
 name: view
-RectTransform: {sizeDelta: [100, 100]}
+RectangleTransform: {sizeDelta: [100, 100]}
 ScrollView: {content: list, horizontal: false}
-children: [{name: list, RectTransform: {sizeDelta: [300, 300]}}])")
+children: [{name: list, RectangleTransform: {sizeDelta: [300, 300]}}])")
                           .FindComponent<engine::ui::ScrollView>();
     ScrollRectExtensions::ScrollToPosition(*view, 1);
     EXPECT_EQ(view->NormalizedPosition(engine::ui::Axis::Vertical), 1);

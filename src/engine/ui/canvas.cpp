@@ -107,7 +107,7 @@ void Canvas::PlaceInWorld(Vector2 pixels) {
         scale *= Distance(camera->ScreenToWorld(onScreen + Vector3{0, pixels.y}), centre) / pixels.y;
     }
 
-    RectTransform& rectangle = Rectangle();
+    RectangleTransform& rectangle = Rectangle();
     const Handle<Transform> parent = rectangle.Parent();
     const Vector3 parentScale = parent ? parent->WorldScale() : Vector3::All(1);
     const Vector3 localScale =

@@ -2,7 +2,7 @@
 
 #include "engine/assets/material.h"
 #include "engine/ui/mesh.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rectangle_transform.h"
 
 namespace engine::ui {
 

@@ -6,7 +6,7 @@
 namespace engine::ui {
 namespace {
 
-void GiveSize(RectTransform& rectangle, Vector2 size) {
+void GiveSize(RectangleTransform& rectangle, Vector2 size) {
     rectangle.SetAnchorMax(rectangle.AnchorMin());
     rectangle.SetSizeDelta(size);
 }

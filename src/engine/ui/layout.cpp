@@ -28,7 +28,9 @@ void Apply(std::vector<Handle<LayoutController>> controllers) {
 
 }  // namespace
 
-void LayoutController::Rebuild(RectTransform& root) { Apply(root.Owner().FindComponentsBelow<LayoutController>()); }
+void LayoutController::Rebuild(RectangleTransform& root) {
+    Apply(root.Owner().FindComponentsBelow<LayoutController>());
+}
 
 void LayoutController::RebuildAll() {
     auto stale = enabledControllers;

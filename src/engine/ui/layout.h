@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rectangle_transform.h"
 
 namespace engine::ui {
 
@@ -10,7 +10,7 @@ public:
     virtual void ApplyLayout(Axis axis) = 0;
 
     /// Applies the enabled controllers on and below `root` now: all widths, then all heights, inner objects first.
-    static void Rebuild(RectTransform& root);
+    static void Rebuild(RectangleTransform& root);
     /// The same for every enabled controller that is stale.
     static void RebuildAll();
 

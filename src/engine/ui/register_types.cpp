@@ -14,8 +14,8 @@ namespace engine::ui {
 
 using base::TypeBuilder;
 
-void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
-    using T = RectTransform;
+void RectangleTransform::Reflect(TypeBuilder<RectangleTransform>& type) {
+    using T = RectangleTransform;
     type.Base<Transform>()
         .Property<&T::AnchorMin, &T::SetAnchorMin>("anchorMin")
         .Property<&T::AnchorMax, &T::SetAnchorMax>("anchorMax")
@@ -139,7 +139,7 @@ void RegisterCanvasTypes() {
     using base::Register;
     Register<Camera>("Engine.Camera");
     Register<RenderTexture>("Engine.RenderTexture");
-    Register<RectTransform>("Engine.UI.RectTransform");
+    Register<RectangleTransform>("Engine.UI.RectangleTransform");
     Register<Element>("Engine.UI.Element");
     Register<Canvas>("Engine.UI.Canvas");
     Register<CanvasScaler>("Engine.UI.CanvasScaler");

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rectangle_transform.h"
 
 namespace lumbra::TransformExtensions {
 
 /// The component's transform when it is a UI rectangle; absent otherwise.
-[[nodiscard]] inline base::Handle<engine::ui::RectTransform> RectTransform(const engine::Component& component) {
-    return component.FindComponent<engine::ui::RectTransform>();
+[[nodiscard]] inline base::Handle<engine::ui::RectangleTransform> RectTransform(const engine::Component& component) {
+    return component.FindComponent<engine::ui::RectangleTransform>();
 }
 
 }  // namespace lumbra::TransformExtensions

@@ -3,7 +3,7 @@
 #include "base/enum_names.h"
 #include "engine/async/task.h"
 #include "engine/scene/component.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rectangle_transform.h"
 
 namespace lumbra {
 
@@ -14,7 +14,7 @@ public:
     enum class Fit { Fill, Fit };
 
     Fit fit = Fit::Fill;
-    base::Handle<engine::ui::RectTransform> target;
+    base::Handle<engine::ui::RectangleTransform> target;
 
     void Apply();
     /// A routine for the caller to start: applies at the end of the frame, once the layout has settled.

@@ -37,7 +37,7 @@ void AnimatedButton::CreateOverlay() {
     _pressedImage->raycastTarget = false;
 
     // A new rectangle has its anchors and its pivot at the centre already.
-    engine::ui::RectTransform& overlay = _pressedImage->Rectangle();
+    engine::ui::RectangleTransform& overlay = _pressedImage->Rectangle();
     overlay.SetParent(_container, engine::Keep::Local);
     overlay.SetSiblingIndex(_siblingIndex);
     overlay.SetAnchoredPosition(_pos);

@@ -20,7 +20,7 @@ private:
     void CreateOverlay();
 
     /// The overlay's parent: the button itself unless another is set.
-    Handle<engine::ui::RectTransform> _container;
+    Handle<engine::ui::RectangleTransform> _container;
     Handle<engine::Sprite> _pressedSprite;
     /// Of the overlay. Zero stands for the container's.
     engine::Vector2 _size;

@@ -19,7 +19,7 @@ public:
 private:
     void DisplayWithAspectRatio(float ratio, float contentHeight) const;
 
-    Handle<engine::ui::RectTransform> _left, _right, _top, _bottom;
+    Handle<engine::ui::RectangleTransform> _left, _right, _top, _bottom;
     Handle<engine::ui::Graphic> _leftImage, _rightImage, _topImage, _bottomImage;
     Handle<engine::ui::CanvasScaler> _rootCanvasScaler;
 };

@@ -42,7 +42,7 @@ void OpenAssetsController::OnStart() {
     canvas->SetWorldCamera(downloadCamera);
 
     const auto content = engine::Instantiate(contentTemplate, &canvasScaler->GetTransform());
-    content->EnsureComponent<engine::ui::RectTransform>()->SetSize(size);
+    content->EnsureComponent<engine::ui::RectangleTransform>()->SetSize(size);
 }
 
 void OpenAssetsController::FillCanvasScaler() {

@@ -6,10 +6,10 @@
 namespace lumbra::UtilityLibs::UI {
 
 using engine::Time;
-using engine::ui::RectTransform;
+using engine::ui::RectangleTransform;
 
 void Hud::OnEnable() {
-    if (!Follower) Follower = Owner().FindComponentBelow<RectTransform>();
+    if (!Follower) Follower = Owner().FindComponentBelow<RectangleTransform>();
     if (!MainCamera) MainCamera = engine::Camera::Main();
     if (const auto tagged = TaggedCamera(cameraTag)) MainCamera = tagged;
     if (!UICamera) UICamera = TaggedCamera(UICameraTag);

@@ -24,7 +24,7 @@ public:
     std::string UICameraTag;
     base::Handle<engine::Transform> Target;
     /// What is moved: the first rectangle on or below this object, unless set.
-    base::Handle<engine::ui::RectTransform> Follower;
+    base::Handle<engine::ui::RectangleTransform> Follower;
     /// For the element's users; the element itself does not apply it.
     engine::Vector3 Offest;
     /// Seconds between two updates.

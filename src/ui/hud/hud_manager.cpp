@@ -18,7 +18,7 @@ Fallible<Handle<Hud>> Failed(std::string message) {
 }  // namespace
 
 void HudManager::OnStart() {
-    if (!HudRoot) HudRoot = FindComponent<engine::ui::RectTransform>();
+    if (!HudRoot) HudRoot = FindComponent<engine::ui::RectangleTransform>();
 }
 
 Fallible<Handle<Hud>> HudManager::CreateHud(bool player) {

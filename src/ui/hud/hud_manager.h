@@ -12,7 +12,7 @@ public:
     base::Handle<engine::SceneObject> HudTemplate;
     base::Handle<engine::SceneObject> HudMonsterTemplate;
     /// The manager's own rectangle, unless set.
-    base::Handle<engine::ui::RectTransform> HudRoot;
+    base::Handle<engine::ui::RectangleTransform> HudRoot;
 
     Fallible<base::Handle<Hud>> CreateHud(bool player);
     /// Makes an element of `sceneObject`, which moves under the root and keeps its place in the world.

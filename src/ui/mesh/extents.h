@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rectangle_transform.h"
 
 namespace lumbra::Framework::UI {
 
@@ -11,7 +11,7 @@ struct Extents {
     float bottom = 0;
     float top = 0;
 
-    static Extents Of(const engine::ui::RectTransform& rectangle) {
+    static Extents Of(const engine::ui::RectangleTransform& rectangle) {
         const engine::Vector2 size = rectangle.Size();
         const engine::Vector2 anchor = rectangle.AnchorMin();
         return {-size.x * anchor.x, size.x * (1 - anchor.x), -size.y * anchor.y, size.y * (1 - anchor.y)};

@@ -113,7 +113,7 @@ void UIManager::Place(UIBase& ui, const Request& request) {
     ui.SetParent(request.parent);
     if (destroyMode != DestroyMode::FromSetting) ui.dontDestroy = destroyMode == DestroyMode::NotDestroy;
 
-    auto& rectangle = *ui.Owner().EnsureComponent<engine::ui::RectTransform>();
+    auto& rectangle = *ui.Owner().EnsureComponent<engine::ui::RectangleTransform>();
     rectangle.SetLocalScale(engine::Vector3::All(1));
     rectangle.SetAnchors(kAnchor, kAnchor);
     rectangle.SetPivot(kAnchor);

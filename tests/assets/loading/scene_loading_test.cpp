@@ -20,7 +20,7 @@ protected:
         packer.Add("Ready", {"art"}).AddScene("Scenes/Ready.scene", R"(
 - Canvas:
   children:
-    - {RectTransform: {sizeDelta: [200, 200]}, Image: {sprite: logo}}
+    - {RectangleTransform: {sizeDelta: [200, 200]}, Image: {sprite: logo}}
 )");
         packer.Add("Broken").AddScene("Broken.scene", "- NoSuchComponent:");
         Install(std::string(17, '#'));

@@ -131,7 +131,7 @@ TEST_F(Bundles, ReleasingSparesWhatIsHeldDirectlyOrNot) {
         Open(BundleWriter()
                  .AddPicture("shown", png)
                  .AddPicture("idle", png)
-                 .AddTemplate("row", "children: [{RectTransform: {}, Poster: {sprite: shown, next: ..}}]"));
+                 .AddTemplate("row", "children: [{RectangleTransform: {}, Poster: {sprite: shown, next: ..}}]"));
     (void)bundle->LoadAll<Object>();
     auto part = bundle->Load<SceneObject>("row")->FindComponentBelow<Poster>(Inactive::Include);
 

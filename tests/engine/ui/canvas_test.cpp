@@ -23,9 +23,9 @@ struct CountingGraphic : Graphic {
 };
 
 TEST_F(CanvasTest, RectanglesHangFromTheirAnchors) {
-    RectTransform& parent = AddRectangle(MakeCanvas(), {}, {400, 200});
+    RectangleTransform& parent = AddRectangle(MakeCanvas(), {}, {400, 200});
     parent.SetPivot({0, 0});
-    RectTransform& child = AddRectangle(parent, {5, -10}, {-20, 30});
+    RectangleTransform& child = AddRectangle(parent, {5, -10}, {-20, 30});
     child.SetAnchors({0.25f, 1}, {0.75f, 1});
     child.SetPivot({0, 1});
     EXPECT_EQ(child.LocalRect(), (Rect{0, -30, 180, 30}));
@@ -45,7 +45,7 @@ TEST_F(CanvasTest, RectanglesHangFromTheirAnchors) {
 TEST_F(CanvasTest, ATemplateKeepsItsAnchoredPlacesUnderAnyParent) {
     const auto original = ReadTemplate({"panel.yaml", R"(
         name: Panel
-        RectTransform: {pivot: [0, 0], anchorMin: [1, 1], anchorMax: [1, 1], anchoredPosition: [-200, -100]}
+        RectangleTransform: {pivot: [0, 0], anchorMin: [1, 1], anchorMax: [1, 1], anchoredPosition: [-200, -100]}
         children: [{name: Icon, Image: {color: red}}])"});
     const auto copy = Instantiate(original, &MakeCanvas().Rectangle());
     EXPECT_EQ(CenterOf(*copy->FindComponentBelow<Image>()), (Vector2{1280 - 150, 720 - 50}));
@@ -92,7 +92,7 @@ TEST_F(CanvasTest, ACameraCanvasCoversTheViewportAndConvertsThroughTheCamera) {
 
 TEST_F(CanvasTest, AMeshIsRebuiltOnlyWhenSomethingAboutItChanged) {
     Canvas& canvas = MakeCanvas();
-    RectTransform& parent = AddRectangle(canvas);
+    RectangleTransform& parent = AddRectangle(canvas);
     auto& graphic = AddElement<CountingGraphic>(parent);
     graphic.Rectangle().FillParent();
     const auto rebuildsAfter = [&](auto change) {

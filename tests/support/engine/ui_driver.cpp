@@ -14,8 +14,8 @@ Canvas& MakeCanvas(const std::string& name) {
     return *object->AddComponent<Canvas>();
 }
 
-RectTransform& AddRectangle(const Component& parent, Vector2 position, Vector2 size) {
-    RectTransform& rectangle = *SceneObject::Create()->AddComponent<RectTransform>();
+RectangleTransform& AddRectangle(const Component& parent, Vector2 position, Vector2 size) {
+    RectangleTransform& rectangle = *SceneObject::Create()->AddComponent<RectangleTransform>();
     rectangle.SetParent(&parent.GetTransform(), Keep::Local);
     rectangle.SetAnchoredPosition(position);
     rectangle.SetSizeDelta(size);
@@ -24,7 +24,7 @@ RectTransform& AddRectangle(const Component& parent, Vector2 position, Vector2 s
 
 Vector2 CenterOf(const Component& element) {
     Canvas::UpdateAll();
-    const RectTransform& rectangle = *element.FindComponent<RectTransform>();
+    const RectangleTransform& rectangle = *element.FindComponent<RectangleTransform>();
     return rectangle.LocalToScreen(rectangle.LocalRect().Center(),
                                    element.Owner().FindComponentAbove<Canvas>()->ViewCamera());
 }

@@ -14,8 +14,8 @@ namespace support {
 engine::ui::Canvas& MakeCanvas(const std::string& name = "Canvas");
 
 /// A new last child, placed from the centre of its parent.
-engine::ui::RectTransform& AddRectangle(const engine::Component& parent, engine::Vector2 position = {},
-                                        engine::Vector2 size = {100, 100});
+engine::ui::RectangleTransform& AddRectangle(const engine::Component& parent, engine::Vector2 position = {},
+                                             engine::Vector2 size = {100, 100});
 
 template <class T>
 T& AddElement(const engine::Component& parent, engine::Vector2 position = {}, engine::Vector2 size = {100, 100}) {

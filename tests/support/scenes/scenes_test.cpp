@@ -19,9 +19,9 @@ const std::string ScenesTest::kUpdateDialog = R"(
     - {name: Desc, Text: }
     - {name: ConfirmLabel, Text: }
     - {name: CancelLabel, Text: }
-    - {name: Confirm, RectTransform: {anchoredPosition: [200, 0], sizeDelta: [200, 80]}, Image: , AnimatedButton: }
-    - {name: Cancel, RectTransform: {anchoredPosition: [-200, 0]}, Image: , AnimatedButton: }
-    - {name: Close, RectTransform: {anchoredPosition: [200, 200]}, Image: , AnimatedButton: }
+    - {name: Confirm, RectangleTransform: {anchoredPosition: [200, 0], sizeDelta: [200, 80]}, Image: , AnimatedButton: }
+    - {name: Cancel, RectangleTransform: {anchoredPosition: [-200, 0]}, Image: , AnimatedButton: }
+    - {name: Close, RectangleTransform: {anchoredPosition: [200, 200]}, Image: , AnimatedButton: }
 )";
 
 ScenesTest::ScenesTest() { lumbra::RegisterSceneTypes(); }

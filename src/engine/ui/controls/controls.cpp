@@ -36,8 +36,8 @@ void Slider::OnPointerDown(const PointerEvent& event) {
 }
 
 void Slider::OnDrag(const PointerEvent& event) {
-    const Handle<RectTransform> part = knob ? knob : fillPart;
-    const Handle<RectTransform> track = part ? part->Parent().As<RectTransform>() : nullptr;
+    const Handle<RectangleTransform> part = knob ? knob : fillPart;
+    const Handle<RectangleTransform> track = part ? part->Parent().As<RectangleTransform>() : nullptr;
     if (!track || !IsUsable()) return;
     if (const auto point = track->ScreenToLocal(event.position, event.pressCamera)) {
         const Rect rect = track->LocalRect();

@@ -11,9 +11,9 @@ namespace engine::ui {
 class ScrollView : public LayoutController, public DragHandler, public WheelHandler {
 public:
     /// A child of the viewport.
-    base::Handle<RectTransform> content;
+    base::Handle<RectangleTransform> content;
     /// The view's own rectangle, unless another is set.
-    base::Handle<RectTransform> viewport;
+    base::Handle<RectangleTransform> viewport;
     bool horizontal = true;
     bool vertical = true;
     /// Units moved for each notch of the wheel.
@@ -37,7 +37,7 @@ private:
         float total = 0;
     };
 
-    [[nodiscard]] RectTransform& Viewport() const { return viewport ? *viewport : Rectangle(); }
+    [[nodiscard]] RectangleTransform& Viewport() const { return viewport ? *viewport : Rectangle(); }
     [[nodiscard]] Overhang OverhangAlong(Axis axis) const;
     void SetLowOverhang(Axis axis, float low);
     void ScrollBy(Axis axis, float distance);

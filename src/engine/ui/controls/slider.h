@@ -11,9 +11,9 @@ public:
     float minValue = 0;
     float maxValue = 1;
     /// Stretched over the value's share of its parent.
-    base::Handle<RectTransform> fillPart;
+    base::Handle<RectangleTransform> fillPart;
     /// Anchored at the value's place in its parent.
-    base::Handle<RectTransform> knob;
+    base::Handle<RectangleTransform> knob;
     BindableEvent<float> onValueChanged;
 
     [[nodiscard]] float Value() const { return _value; }

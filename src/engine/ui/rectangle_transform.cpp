@@ -1,4 +1,4 @@
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rectangle_transform.h"
 
 #include <cmath>
 #include <utility>
@@ -7,52 +7,52 @@
 
 namespace engine::ui {
 
-void RectTransform::SetAnchorMin(Vector2 anchor) { Change(_anchorMin, anchor); }
-void RectTransform::SetAnchorMax(Vector2 anchor) { Change(_anchorMax, anchor); }
-void RectTransform::SetPivot(Vector2 pivot) { Change(_pivot, pivot); }
-void RectTransform::SetAnchoredPosition(Vector2 position) { Change(_anchoredPosition, position); }
-void RectTransform::SetSizeDelta(Vector2 delta) { Change(_sizeDelta, delta); }
+void RectangleTransform::SetAnchorMin(Vector2 anchor) { Change(_anchorMin, anchor); }
+void RectangleTransform::SetAnchorMax(Vector2 anchor) { Change(_anchorMax, anchor); }
+void RectangleTransform::SetPivot(Vector2 pivot) { Change(_pivot, pivot); }
+void RectangleTransform::SetAnchoredPosition(Vector2 position) { Change(_anchoredPosition, position); }
+void RectangleTransform::SetSizeDelta(Vector2 delta) { Change(_sizeDelta, delta); }
 
-void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+void RectangleTransform::SetAnchors(Vector2 min, Vector2 max) {
     SetAnchorMin(min);
     SetAnchorMax(max);
 }
 
-Vector2 RectTransform::Size() const {
+Vector2 RectangleTransform::Size() const {
     if (_anchorMin == _anchorMax) return _sizeDelta;
     return ParentRect().Size() * (_anchorMax - _anchorMin) + _sizeDelta;
 }
 
-void RectTransform::SetSize(Vector2 size) { SetSizeDelta(size - ParentRect().Size() * (_anchorMax - _anchorMin)); }
+void RectangleTransform::SetSize(Vector2 size) { SetSizeDelta(size - ParentRect().Size() * (_anchorMax - _anchorMin)); }
 
-void RectTransform::SetSizeAlong(Axis axis, float size) {
+void RectangleTransform::SetSizeAlong(Axis axis, float size) {
     const int i = IndexOf(axis);
     Vector2 delta = _sizeDelta;
     delta[i] = size - ParentRect().Size()[i] * (_anchorMax[i] - _anchorMin[i]);
     SetSizeDelta(delta);
 }
 
-void RectTransform::FillParent() {
+void RectangleTransform::FillParent() {
     SetAnchors({0, 0}, {1, 1});
     SetAnchoredPosition({});
     SetSizeDelta({});
 }
 
-Vector3 RectTransform::LocalPosition() const {
+Vector3 RectangleTransform::LocalPosition() const {
     return ToVector3(AnchorPoint() + _anchoredPosition, Transform::LocalPosition().z);
 }
 
-void RectTransform::SetLocalPosition(Vector3 position) {
+void RectangleTransform::SetLocalPosition(Vector3 position) {
     _anchoredPosition = position.XY() - AnchorPoint();
     Transform::SetLocalPosition(position);
 }
 
-Rect RectTransform::LocalRect() const {
+Rect RectangleTransform::LocalRect() const {
     const Vector2 size = Size();
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
-std::optional<Vector2> RectTransform::ScreenToLocal(Vector2 screenPoint, const Handle<Camera>& camera) const {
+std::optional<Vector2> RectangleTransform::ScreenToLocal(Vector2 screenPoint, const Handle<Camera>& camera) const {
     const auto sightAt = [&](float depth) {
         return camera ? camera->ScreenToWorld(ToVector3(screenPoint, depth)) : ToVector3(screenPoint, depth);
     };
@@ -70,44 +70,44 @@ std::optional<Vector2> RectTransform::ScreenToLocal(Vector2 screenPoint, const H
     return Vector2{Dot(Cross(fromPivot, up), sight), Dot(Cross(right, fromPivot), sight)} / facing;
 }
 
-Vector2 RectTransform::LocalToScreen(Vector2 localPoint, const Handle<Camera>& camera) const {
+Vector2 RectangleTransform::LocalToScreen(Vector2 localPoint, const Handle<Camera>& camera) const {
     const Vector3 world = PointToWorld(ToVector3(localPoint));
     return (camera ? camera->WorldToScreen(world) : world).XY();
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Handle<Camera>& camera) const {
+bool RectangleTransform::ContainsScreenPoint(Vector2 screenPoint, const Handle<Camera>& camera) const {
     const auto local = ScreenToLocal(screenPoint, camera);
     return local && LocalRect().Contains(*local);
 }
 
-Rect RectTransform::ParentRect() const {
-    const auto* parent = dynamic_cast<const RectTransform*>(Parent().Get());
+Rect RectangleTransform::ParentRect() const {
+    const auto* parent = dynamic_cast<const RectangleTransform*>(Parent().Get());
     return parent ? parent->LocalRect() : Rect{};
 }
 
-Vector2 RectTransform::AnchorPoint() const {
+Vector2 RectangleTransform::AnchorPoint() const {
     const Rect parent = ParentRect();
     return parent.Min() + parent.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
 }
 
-void RectTransform::Change(Vector2& field, Vector2 value) {
+void RectangleTransform::Change(Vector2& field, Vector2 value) {
     if (std::exchange(field, value) == value) return;
     MarkChanged();
     Announce();
 }
 
-void RectTransform::Announce() {
+void RectangleTransform::Announce() {
     if (Owner().IsDormant()) return;
     const Rect rect = LocalRect();
     if (std::exchange(_announced, rect) == rect) return;
     for (const auto& element : Owner().FindComponents<Element>()) element->OnRectChanged();
     for (int i = 0; i < ChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&Child(i))) child->Announce();
+        if (auto* child = dynamic_cast<RectangleTransform*>(&Child(i))) child->Announce();
     }
 }
 
-RectTransform& Element::Rectangle() const { return static_cast<RectTransform&>(GetTransform()); }
+RectangleTransform& Element::Rectangle() const { return static_cast<RectangleTransform&>(GetTransform()); }
 
-void Element::AddRequiredComponents(SceneObject& owner) { owner.EnsureComponent<RectTransform>(); }
+void Element::AddRequiredComponents(SceneObject& owner) { owner.EnsureComponent<RectangleTransform>(); }
 
 }  // namespace engine::ui

@@ -20,7 +20,7 @@ constexpr int IndexOf(Axis axis) { return static_cast<int>(axis); }
 ///
 /// Anchors and pivot are fractions, with (0, 0) at the bottom left. The rectangle and the local position follow every
 /// change at once. Main thread only.
-class RectTransform : public Transform {
+class RectangleTransform : public Transform {
 public:
     [[nodiscard]] Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 anchor);
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] Vector2 LocalToScreen(Vector2 localPoint, const base::Handle<Camera>& camera) const;
     [[nodiscard]] bool ContainsScreenPoint(Vector2 screenPoint, const base::Handle<Camera>& camera) const;
 
-    static void Reflect(base::TypeBuilder<RectTransform>& type);
+    static void Reflect(base::TypeBuilder<RectangleTransform>& type);
 
 protected:
     void OnParentChanged() override { Announce(); }
@@ -80,12 +80,12 @@ private:
 /// A component that lives on a rectangle. Its object gets a rectangle transform if it has none.
 class Element : public Component {
 public:
-    [[nodiscard]] RectTransform& Rectangle() const;
+    [[nodiscard]] RectangleTransform& Rectangle() const;
 
     static void Reflect(base::TypeBuilder<Element>& type);
 
 protected:
-    friend class RectTransform;
+    friend class RectangleTransform;
 
     void AddRequiredComponents(SceneObject& owner) override;
     /// The rectangle has a new size or pivot.
