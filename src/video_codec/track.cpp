@@ -129,7 +129,8 @@ public:
         _decoder.reset(Check(avcodec_alloc_context3(codec)));
         Check(avcodec_parameters_to_context(_decoder.get(), _stream->codecpar));
         _decoder->pkt_timebase = _stream->time_base;
-        _decoder->thread_count = type == AVMEDIA_TYPE_VIDEO ? 2 : 1;
+        // The caller is a worker already.
+        _decoder->thread_count = 1;
         Check(avcodec_open2(_decoder.get(), codec, nullptr));
         return true;
     }
