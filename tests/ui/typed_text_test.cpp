@@ -144,7 +144,7 @@ TEST_F(DialogueTest, ACompleteLineWaitsForASkipAndMayStartTheNext) {
 
 TEST_F(DialogueTest, PlayTextHasItsOwnButtonAndALeastDuration) {
     auto& line =
-        AddDialogue<UtilityLibs::PlayText>("PlayText", "Content: 一二, Key: Jump, minDuration: 3, skipSpeed: 0");
+        AddDialogue<UtilityLibs::PlayText>("PlayText", "Content: 一二, Key: Space, minDuration: 3, skipSpeed: 0");
     line.Play();
     support::ClickAt({1, 1});
     Advance(4);
