@@ -39,6 +39,8 @@ TEST_F(DeviceTest, CountsMappedBlocksInTheHeap) {
 #endif
     const auto before = Heap::BytesInUse();
     const std::string block(64 << 20, 'x');
+    // Without this the optimiser leaves the allocation out.
+    [[maybe_unused]] const char* volatile seen = block.data();
     EXPECT_GE(Heap::BytesInUse() - before, std::ssize(block));
 }
 
