@@ -79,7 +79,7 @@ public:
         if (path == "usercenter/v2/deleteUser") return Delete(user.account, body);
         if (path == "payment/v1/thirdPayment/alipay") return {{"code", "10000"}, {"orderStr", OrderOf(body)}};
         if (path == "payment/v1/thirdPayment/wxPay") return WalletOrder(OrderOf(body));
-        throw kMalformed;
+        throw Refusal(kMalformed);
     }
 
     User& AddUser(const std::string& account) { return _users[account] = {++_lastId, account}; }
