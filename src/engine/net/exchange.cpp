@@ -147,6 +147,11 @@ size_t Exchange::ReceiveHeader(std::string_view line) {
 
 size_t Exchange::ReceiveBody(std::string_view block) {
     if (!_bodyBegun) BeginBody();
+    // Counted after decoding, so that a small compressed body cannot inflate past it.
+    if (Exceeds(_transfer->received + block.size()) || (_outcome.head.length && Exceeds(*_outcome.head.length))) {
+        _tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     if (IsBackedUp()) {
         _paused = true;
         return CURL_WRITEFUNC_PAUSE;
@@ -165,7 +170,7 @@ void Exchange::BeginBody() {
 
     if (_transfer->onHead) {
         _transfer->onHead(head);
-    } else if (head.length && _transfer->method != Method::Head) {
+    } else if (head.length && _transfer->method != Method::Head && !Exceeds(*head.length)) {
         _outcome.body.reserve(std::min(*head.length, kMaxReserve));
     }
 }
@@ -181,6 +186,8 @@ int Exchange::ResponseCode() const {
     curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code);
     return static_cast<int>(code);
 }
+
+bool Exchange::Exceeds(uint64_t length) const { return _transfer->maxBodySize > 0 && length > _transfer->maxBodySize; }
 
 bool Exchange::IsBackedUp() const {
     return _transfer->onBlock && _transfer->backlog + _outcome.body.size() >= kMaxBacklog;
@@ -208,6 +215,7 @@ void Exchange::Tend() {
 }
 
 std::string Exchange::ErrorText(CURLcode code) const {
+    if (_tooLarge) return BodyTooLargeText(_transfer->maxBodySize);
     switch (code) {
         case CURLE_OK: return {};
         case CURLE_OPERATION_TIMEDOUT: return "The request timed out";

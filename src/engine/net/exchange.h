@@ -46,6 +46,7 @@ private:
     void HandOn();
     [[nodiscard]] int ResponseCode() const;
     [[nodiscard]] bool IsBackedUp() const;
+    [[nodiscard]] bool Exceeds(uint64_t length) const;
     [[nodiscard]] std::string ErrorText(CURLcode code) const;
 
     CURL* _handle;
@@ -57,6 +58,7 @@ private:
     bool _decodes = false;
     bool _bodyBegun = false;
     bool _paused = false;
+    bool _tooLarge = false;
     char _errorText[CURL_ERROR_SIZE] = {};
 };
 

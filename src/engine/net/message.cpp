@@ -11,6 +11,10 @@ std::optional<std::string> FindHeader(const Fields& headers, std::string_view na
     return std::nullopt;
 }
 
+std::string BodyTooLargeText(uint64_t ceiling) {
+    return "The body is larger than its ceiling of " + std::to_string(ceiling) + " bytes";
+}
+
 std::string StatusName(int status) {
     // clang-format off
     static constexpr std::pair<int, const char*> kNames[] = {

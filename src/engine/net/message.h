@@ -43,6 +43,9 @@ struct ResponseHead {
     [[nodiscard]] bool IsSuccess() const { return (status >= 200 && status < 300) || status == 304; }
 };
 
+/// Why a body past its ceiling was refused: "The body is larger than its ceiling of 1048576 bytes".
+[[nodiscard]] std::string BodyTooLargeText(uint64_t ceiling);
+
 /// The standard name of a status, such as "NotFound", or else its number.
 [[nodiscard]] std::string StatusName(int status);
 

@@ -46,6 +46,8 @@ struct Transfer {
     std::string body;
     double timeout = 0;
     double idleTimeout = 0;
+    /// The most bytes the body may have after decoding; 0 is no ceiling.
+    uint64_t maxBodySize = 0;
     double sentAt = 0;
     NetworkOptions options;
 

@@ -24,7 +24,11 @@ std::optional<std::string> PartOf(CURLU* url, CURLUPart part) {
     return text;
 }
 
-std::string ReadPackageEntry(const std::string& package, const std::string& entry) {
+void CheckSize(uint64_t size, uint64_t maxSize) {
+    if (maxSize > 0 && size > maxSize) throw BodyTooLargeError(BodyTooLargeText(maxSize));
+}
+
+std::string ReadPackageEntry(const std::string& package, const std::string& entry, uint64_t maxSize) {
     const std::unique_ptr<zip_t, void (*)(zip_t*)> archive(zip_open(package.c_str(), ZIP_RDONLY, nullptr), zip_discard);
     if (!archive) throw base::IoError("Cannot open the package " + package);
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), entry.c_str(), 0),
@@ -36,6 +40,7 @@ std::string ReadPackageEntry(const std::string& package, const std::string& entr
     char block[64 * 1024];
     while (const auto count = zip_fread(file.get(), block, sizeof block)) {
         if (count < 0) throw base::IoError("Cannot read " + entry + ": " + zip_file_strerror(file.get()));
+        CheckSize(bytes.size() + count, maxSize);
         bytes.append(block, count);
     }
     return bytes;
@@ -72,15 +77,19 @@ std::string UrlOfPath(std::string_view path) {
     return base::Contains(path, "://") ? std::string(path) : std::string(kFileScheme).append(path);
 }
 
-std::string ReadLocalUrl(std::string_view url) {
-    if (url.starts_with(kFileScheme)) return base::ReadFile(std::string(url.substr(kFileScheme.size())));
+std::string ReadLocalUrl(std::string_view url, uint64_t maxSize) {
+    if (url.starts_with(kFileScheme)) {
+        const std::string path(url.substr(kFileScheme.size()));
+        if (const auto size = base::FileSize(path)) CheckSize(*size, maxSize);
+        return base::ReadFile(path);
+    }
 
     const auto split = url.find("!/");
     if (!url.starts_with(kPackageScheme) || split == url.npos) {
         throw base::IoError("Not a local URL: " + std::string(url));
     }
     return ReadPackageEntry(std::string(url.substr(kPackageScheme.size(), split - kPackageScheme.size())),
-                            std::string(url.substr(split + 2)));
+                            std::string(url.substr(split + 2)), maxSize);
 }
 
 }  // namespace engine::net

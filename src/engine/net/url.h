@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/exception.h"
 #include "engine/net/message.h"
 
 namespace engine::net {
@@ -24,7 +25,12 @@ namespace engine::net {
 /// is.
 [[nodiscard]] std::string UrlOfPath(std::string_view path);
 
-/// The bytes behind a local URL, whose path is taken as it stands, without escapes. Throws IoError. Any thread.
-[[nodiscard]] std::string ReadLocalUrl(std::string_view url);
+struct BodyTooLargeError : base::Exception {
+    using Exception::Exception;
+};
+
+/// The bytes behind a local URL, whose path is taken as it stands, without escapes. Throws IoError, or
+/// BodyTooLargeError past a ceiling other than 0. Any thread.
+[[nodiscard]] std::string ReadLocalUrl(std::string_view url, uint64_t maxSize = 0);
 
 }  // namespace engine::net

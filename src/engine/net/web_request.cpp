@@ -30,9 +30,11 @@ std::optional<std::string> Objection(const Transfer& transfer) {
 void ReadLocally(Transfer& transfer) {
     Outcome outcome{.result = WebResult::Success};
     try {
-        outcome.body = ReadLocalUrl(transfer.url);
+        outcome.body = ReadLocalUrl(transfer.url, transfer.maxBodySize);
     } catch (const base::IoError& error) {
         return transfer.onDone(Outcome::Failure(error.what()));
+    } catch (const BodyTooLargeError& error) {
+        return transfer.onDone(Outcome::Failure(error.what(), WebResult::DataProcessingError));
     }
     const size_t size = outcome.body.size();
     outcome.head = {.status = 200, .headers = {{"Content-Length", std::to_string(size)}}, .length = size};
@@ -200,6 +202,11 @@ WebRequest& WebRequest::SetTimeout(double seconds) {
 
 WebRequest& WebRequest::SetIdleTimeout(double seconds) {
     _state->Unsent().idleTimeout = seconds;
+    return *this;
+}
+
+WebRequest& WebRequest::SetMaxBodySize(uint64_t bytes) {
+    _state->Unsent().maxBodySize = bytes;
     return *this;
 }
 

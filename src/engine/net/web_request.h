@@ -46,6 +46,9 @@ public:
     /// In seconds of real time, for the whole request and for a stretch in which nothing arrives. 0 is none.
     WebRequest& SetTimeout(double seconds);
     WebRequest& SetIdleTimeout(double seconds);
+    /// The most bytes the body may have, counted after decoding, also when a handler takes it. A longer body, or a
+    /// longer announced one, ends the request as a `DataProcessingError` that names the ceiling. 0 is none.
+    WebRequest& SetMaxBodySize(uint64_t bytes);
     /// The request holds the handler until it ends, so the handler may hold the request.
     WebRequest& SetHandler(std::shared_ptr<DownloadHandler> handler);
 

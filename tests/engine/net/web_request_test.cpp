@@ -148,6 +148,36 @@ TEST_F(WebRequestTest, ReadsFilesAndPackageEntries) {
     EXPECT_THAT(Run(WebRequest::Get(root + "a")).Error(), HasSubstr("CRC"));
 }
 
+TEST_F(WebRequestTest, RefusesABodyPastItsCeilingAfterDecoding) {
+    const std::string zeros(1 << 20, '\0');
+    const auto file = "file://" + data.Write("big", zeros);
+    const struct {
+        const char* name;
+        Reply reply;
+    } cases[] = {
+        {"announced", {.body = zeros}},
+        {"inflating", {.body = zeros, .gzip = true}},
+        {"unannounced", {.body = zeros, .chunked = true}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        server.Answer(std::string("/") + each.name, each.reply);
+        const auto request = Run(Get(std::string("/") + each.name).SetMaxBodySize(64 * 1024));
+        EXPECT_EQ(request.Result(), WebResult::DataProcessingError);
+        EXPECT_EQ(request.Error(), "The body is larger than its ceiling of 65536 bytes");
+        EXPECT_LE(request.ReceivedBytes(), 64 * 1024);
+        EXPECT_TRUE(request.Body().empty());
+    }
+    const auto collector = std::make_shared<Collector>();
+    EXPECT_EQ(Run(Get("/unannounced").SetMaxBodySize(64 * 1024).SetHandler(collector)).Result(),
+              WebResult::DataProcessingError);
+    EXPECT_LE(collector->body.size(), 64 * 1024);
+    EXPECT_EQ(Run(WebRequest::Get(file).SetMaxBodySize(1000)).Result(), WebResult::DataProcessingError);
+
+    EXPECT_TRUE(Run(Get("/inflating").SetMaxBodySize(zeros.size())).Body() == zeros);
+    EXPECT_TRUE(Run(WebRequest::Get(file).SetMaxBodySize(zeros.size())).Succeeded());
+}
+
 TEST_F(WebRequestTest, ShowsProgressInFlightAndFinishesUnwatched) {
     server.Answer("/slow", {.body = Bytes(4000), .stallAfter = 1000});
     const auto request = Get("/slow").Send();
