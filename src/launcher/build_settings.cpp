@@ -4,6 +4,7 @@
 
 #include "base/crypto/encoding.h"
 #include "base/text/format.h"
+#include "engine/loop/console.h"
 
 namespace lumbra::BuildSettings {
 namespace {
@@ -29,6 +30,7 @@ engine::Setting<std::string> EncryptionKey{"modules.encryptionKey", ""};
 engine::Setting<std::string> EncryptionIV{"modules.encryptionIV", ""};
 engine::Setting<std::string> XorKey{"modules.xorKey", ""};
 engine::Setting<std::string> modulePublicKey{"modules.publicKey", ""};
+engine::Setting<bool> allowUnsignedModules{"modules.allowUnsigned", false};
 
 void Check() {
     for (const auto* lines : {&productionLines, &testLines, &partnerProductionLines, &partnerTestLines}) {
@@ -44,6 +46,10 @@ void Check() {
     const std::string& hex = modulePublicKey.Get();
     if (!hex.empty() && base::TryFromHex(hex).value_or("").size() != kPublicKeyBytes) {
         Refuse(modulePublicKey, "must be 64 hex digits");
+    }
+    if (hex.empty() && allowUnsignedModules.Get()) {
+        engine::Console::Warning(base::Concat(engine::Settings::kFileName, ": '", allowUnsignedModules.Key(),
+                                              "' is set and there is no public key: downloaded modules run unchecked"));
     }
 }
 

@@ -27,9 +27,11 @@ extern engine::Setting<std::string> EncryptionIV;
 extern engine::Setting<std::string> XorKey;
 /// The Ed25519 key, as 64 hex digits, that downloaded modules must be signed for.
 extern engine::Setting<std::string> modulePublicKey;
+/// Lets a build without that key load downloaded modules unchecked. A build with the key ignores it.
+extern engine::Setting<bool> allowUnsignedModules;
 
 /// Finds at the start the values that would otherwise fail only in use, some of them after a whole download. Throws a
-/// SettingsError that names the key.
+/// SettingsError that names the key. Warns of unchecked modules.
 void Check();
 
 }  // namespace lumbra::BuildSettings

@@ -1,5 +1,7 @@
 #include "engine/platform/modules.h"
 
+#include <tuple>
+
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -121,16 +123,28 @@ TEST_F(ModuleLoaderTest, ABadModuleFailsTheRunUntilItIsReplaced) {
     EXPECT_TRUE(ConsoleHas("the second module runs"));
 }
 
-TEST_F(ModuleLoaderTest, AMalformedKeyTrustsNothingAndNoKeyTrustsAll) {
-    WriteModule(data, kHotModuleFolder, first, firstImage, keys.privateKey);
+TEST_F(ModuleLoaderTest, OnlyABuildWithoutAKeyThatSaysSoRunsUnsignedDownloads) {
+    WriteModule(builtin, kHotModuleFolder, first, firstImage);
     WriteModule(data, kHotModuleFolder, second, secondImage);
-    BuildSettings::modulePublicKey.Set("no hex");
-    EXPECT_FALSE(Load());
-    EXPECT_FALSE(engine::Modules::IsLoaded(first));
+    const std::string key = base::ToHex(keys.publicKey);
+    // The one that runs comes last, for what it leaves in the console.
+    const std::tuple<std::string, bool, bool> cases[] = {
+        {"", false, false}, {"no hex", false, false}, {key, true, false}, {"", true, true}};
+    for (const auto& [publicKey, allowed, runs] : cases) {
+        SCOPED_TRACE(Format("key \"{0}\", unsigned allowed: {1}", publicKey, allowed));
+        BuildSettings::modulePublicKey.Set(publicKey);
+        BuildSettings::allowUnsignedModules.Set(allowed);
+        EXPECT_EQ(Load(), runs);
+        EXPECT_TRUE(engine::Modules::IsLoaded(first)) << "a built-in module needs no signature";
+        EXPECT_EQ(ConsoleHas("the second module runs"), runs);
+    }
+    EXPECT_THAT(Errors(), HasSubstr("no public key"));
 
-    BuildSettings::modulePublicKey.Set("");
-    EXPECT_TRUE(Load());
-    EXPECT_EQ(base::Split(ConsoleText(), "loaded unchecked").size() - 1, 1U);
+    // At the start, and only where it counts.
+    BuildSettings::Check();
+    BuildSettings::modulePublicKey.Set(key);
+    BuildSettings::Check();
+    EXPECT_EQ(base::Split(ConsoleText(engine::LogType::Warning), "modules run unchecked").size() - 1, 1U);
 }
 
 TEST_F(ModuleLoaderTest, MissingFilesAndBadMetadataAreOnlyLogged) {

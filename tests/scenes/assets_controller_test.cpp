@@ -1,14 +1,19 @@
 #include "scenes/download/assets_controller.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "assets/localization/localized_assets.h"
+#include "base/crypto/encoding.h"
+#include "base/crypto/signature.h"
 #include "base/files/files.h"
 #include "engine/application.h"
 #include "engine/platform/modules.h"
 #include "engine/platform/preferences.h"
 #include "framework/events/event_center.h"
 #include "framework/files/unix_path.h"
+#include "launcher/build_settings.h"
 #include "launcher/modules/module_file.h"
 #include "launcher/scenes/dont_destroy.h"
 #include "launcher/tables/download_event_definition.h"
@@ -269,6 +274,45 @@ TEST_F(DownloadScene, HandsOverWithoutAnUpdateWhenNoneIsConfigured) {
     EXPECT_EQ(mirror.server.RequestCount(), 0);
 }
 
+TEST_F(DownloadScene, WithoutAnUpdateOrAReadySceneItOffersToFetchTheSettingsAgain) {
+    base::DeleteFolder(builtin / "bundles");
+    const auto settingsFetches = [&] {
+        return std::ranges::count_if(server.Paths(), [](const std::string& path) { return path.starts_with("/line"); });
+    };
+    const std::string noMirror = base::Concat(R"({"appver": ")", kAppVersion, R"(", "resv": 1})");
+    for (const char* settings : {R"("updateEnabled": false)", R"("cdn": [])", ""}) {
+        SCOPED_TRACE(settings);
+        *settings ? Configure(settings) : Bootstrap(noMirror);
+        EXPECT_EQ(Start(), "UpdateFailed / Retry");
+        const auto fetched = settingsFetches();
+        EXPECT_EQ(Confirm(), "UpdateFailed / Retry");
+        EXPECT_EQ(settingsFetches(), fetched + 1);
+    }
+
+    // The settings that come with the retry are those that count.
+    mirror.Publish(1, {{"a", "one"}});
+    ServeSettings(base::Concat(R"({"appver": ")", kAppVersion, R"(", "resv": 1, "cdn": [")", mirror.Base(), "\"]}"));
+    EXPECT_EQ(Confirm(), "Fetch\n3B / Confirm");
+
+    // Nothing to fetch here: the retry is that of the hand-over.
+    runtimeConfiguration->assetEnv = Framework::RuntimeConfiguration::AssetEnv::Editor;
+    EXPECT_EQ(Start(), "UpdateFailed / Retry");
+    const auto fetched = settingsFetches();
+    EXPECT_EQ(Confirm(), "UpdateFailed / Retry");
+    EXPECT_EQ(settingsFetches(), fetched);
+    Press("Close");
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+TEST_F(DownloadScene, ABootstrapThatFailsInTheSceneCanBeRetried) {
+    CreateGame();
+    ServeSettings("[not settings]");
+    EXPECT_EQ(Start(), "UpdateFailed / Retry");
+
+    ServeSettings(base::Concat(R"({"appver": ")", kAppVersion, R"(", "updateEnabled": false})"));
+    EXPECT_EQ(Confirm(), "Ready");
+}
+
 // ---- The hand-over
 
 TEST_F(DownloadScene, HandsOverOnceHoweverOftenItIsAsked) {
@@ -329,7 +373,12 @@ TEST_F(DownloadScene, DestroysItsObjectIfThatOutlastsTheScene) {
 TEST_F(DownloadScene, RetryFetchesADamagedModuleAgain) {
     const std::string module(HybridDllLoader::HotAssemblyFiles[0]);
     const std::string file = ModuleFile::StoredName(module);
-    mirror.Publish(1, {{file, ModuleFile::Encrypt(base::ReadFile(GREETER_MODULE))}, {"other", "intact"}});
+    const base::SigningKeys keys = base::NewSigningKeys();
+    BuildSettings::modulePublicKey.Set(base::ToHex(keys.publicKey));
+    const std::string stored = ModuleFile::Encrypt(base::ReadFile(GREETER_MODULE));
+    mirror.Publish(1, {{file, stored},
+                       {file + ModuleFile::kSignatureSuffix, ModuleFile::Sign(module, stored, keys.privateKey)},
+                       {"other", "intact"}});
     Configure();
     // Damaged on the disk after an installation that went well.
     const auto downloader = PatchDownloader::HighSpeedBackgroundDownloader::Instance();

@@ -41,18 +41,11 @@ constexpr LoadStage kMetadata{DllLoadProgress::Stage::AOT, AOTGenericReferences:
 constexpr LoadStage kHotModules{DllLoadProgress::Stage::Hotfix, HybridDllLoader::HotAssemblyFiles,
                                 ModuleFile::kHotModuleFolder, "hot assembly", &engine::Modules::Load};
 
-/// Built-in files came with the app. A build without a key trusts the mirrors, some of which have no signatures.
-bool NeedsSignature(const AppFile& file) {
-    if (!file.isInstalled) return false;
-    if (ModuleFile::RequiresSignatures()) return true;
-    static bool warned = false;
-    if (!std::exchange(warned, true)) {
-        Console::Warning("[HybridDllLoader] This build has no public key: downloaded modules are loaded unchecked.");
-    }
-    return false;
-}
+/// Built-in files came with the app. Any other must be signed, unless the build has no key and says that it need not.
+bool NeedsSignature(const AppFile& file) { return file.isInstalled && !ModuleFile::TrustsUnsigned(); }
 
 void CheckSignature(const std::string& module, const std::string& path, std::string_view stored) {
+    if (!ModuleFile::HasPublicKey()) throw base::CryptoError("The build has no public key to check its signature.");
     const auto signature = base::TryReadFile(path + ModuleFile::kSignatureSuffix);
     if (!signature) throw base::CryptoError("Its signature is missing.");
     if (!ModuleFile::Verify(module, stored, *signature)) throw base::CryptoError("Its signature is not valid.");

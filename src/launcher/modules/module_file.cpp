@@ -48,7 +48,9 @@ std::string Sign(std::string_view module, std::string_view stored, std::string_v
     return base::Sign(SignedMessage(module, stored), privateKey);
 }
 
-bool RequiresSignatures() { return !BuildSettings::modulePublicKey.Get().empty(); }
+bool HasPublicKey() { return !BuildSettings::modulePublicKey.Get().empty(); }
+
+bool TrustsUnsigned() { return !HasPublicKey() && BuildSettings::allowUnsignedModules.Get(); }
 
 bool Verify(std::string_view module, std::string_view stored, std::string_view signature) {
     const auto publicKey = base::TryFromHex(BuildSettings::modulePublicKey.Get());

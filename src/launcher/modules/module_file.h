@@ -27,8 +27,11 @@ inline constexpr const char* kSignatureSuffix = ".sig";
 /// The 64 bytes of an Ed25519 signature over the module's name followed by its stored bytes.
 [[nodiscard]] std::string Sign(std::string_view module, std::string_view stored, std::string_view privateKey);
 
+/// Whether a downloaded file may go without a signature: only in a build that has no public key and whose settings
+/// allow it in so many words.
+[[nodiscard]] bool TrustsUnsigned();
 /// Whether the build has a public key. Even a malformed one counts, and then nothing verifies.
-[[nodiscard]] bool RequiresSignatures();
+[[nodiscard]] bool HasPublicKey();
 [[nodiscard]] bool Verify(std::string_view module, std::string_view stored, std::string_view signature);
 
 }  // namespace lumbra::ModuleFile

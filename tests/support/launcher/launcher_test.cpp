@@ -25,6 +25,8 @@ LauncherTest::LauncherTest() {
     BuildSettings::EncryptionKey.Set("a key for tests");
     BuildSettings::EncryptionIV.Set("a vector for tests");
     BuildSettings::XorKey.Set("another key for tests");
+    BuildSettings::modulePublicKey.Set("");
+    BuildSettings::allowUnsignedModules.Set(false);
 
     runtimeConfiguration = std::make_shared<Framework::RuntimeConfiguration>();
     runtimeConfiguration->assetEnv = Framework::RuntimeConfiguration::AssetEnv::AssetBundle;

@@ -18,8 +18,9 @@ struct DialogRequest {
     base::Callback<void()> close;
 };
 
-/// The framework with the launcher's types, a built-in "version" file, keys for the module cipher, and a server behind
-/// all network lines: line N is "/lineN/versions.json". No launcher text is registered, so each reads as its key.
+/// The framework with the launcher's types, a built-in "version" file, keys for the module cipher but no public key,
+/// and a server behind all network lines: line N is "/lineN/versions.json". No launcher text is registered, so each
+/// reads as its key.
 class LauncherTest : public FrameworkTest {
 protected:
     static constexpr const char* kAppVersion = "1.0.2000";
