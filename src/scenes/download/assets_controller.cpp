@@ -5,6 +5,7 @@
 #include "framework/events/event_center.h"
 #include "framework/log/zorv_debug.h"
 #include "framework/timing/invocation.h"
+#include "launcher/dialog_request.h"
 #include "launcher/game.h"
 #include "launcher/tables/download_event_definition.h"
 #include "launcher/tables/global_info.h"
@@ -28,7 +29,7 @@ void AssetsController::Reflect(base::TypeBuilder<AssetsController>& type) {
 }
 
 AssetsController::AssetsController()
-    : _update(_panel, Bind<&AssetsController::GotoLogin>(this)),
+    : _update(_panel, Bind<&AssetsController::GotoLogin>(this), Bind<&AssetsController::StartOver>(this)),
       _zip(*this, _panel, Bind<&PatchUpdate::CheckUpdateWithDownloader>(&_update)) {
     _handOver.onOpened = Bind<&AssetsController::InvokeSelfDestruct>(this);
     _handOver.onFailed = Bind<&PatchUpdate::OnNetworkError>(&_update);
@@ -36,17 +37,29 @@ AssetsController::AssetsController()
 
 Task<> AssetsController::SafeInitializeAsync() {
     ZORVDebug::Log("[AssetsController] 🔄 Starting safe initialization with Game configuration ready");
+    _clicks.Clear();  // A retry after a failure binds afresh.
     _clicks.Add(fullScreenButton, Bind<&AssetsController::OnClickFullScreen>(this));
     StartZipFile = false;
     _panel.MeasureBar();
     engine::ui::Graphic::DefaultMaterial()->shader = "UI/FixedUI";
     ForEachObserver(EventCenter::Observe);
-    if (GlobalInfo::IsReadyToUpdate) Invocation::InvokeNextFrame(Bind<&AssetsController::CheckAssets>(this));
+    if (GlobalInfo::IsReadyToUpdate) {
+        Invocation::InvokeNextFrame(Bind<&AssetsController::CheckAssets>(this));
+        _isCheckScheduled = true;
+    }
     StartSlides();
     _handOver.HotfixDllInit();
     ZORVDebug::Log("[AssetsController] ✅ Safe initialization completed");
     co_return;
 }
+
+// Such as a bootstrap that this scene had to run itself, and that failed.
+void AssetsController::HandleInitializationFailure(const std::exception& error) {
+    SafeUIComponent::HandleInitializationFailure(error);
+    if (!_isCheckScheduled) RequestRetryDialog("UpdateFailed", Bind<&AssetsController::RetryInitialization>(this));
+}
+
+void AssetsController::RetryInitialization() { StartRoutine(ManualInitializeAsync()); }
 
 void AssetsController::OnDestroy() {
     SafeUIComponent::OnDestroy();
@@ -102,6 +115,20 @@ void AssetsController::InitializeAssetsUpdator(const std::string& patchVersion,
 }
 
 void AssetsController::GotoLogin() { _handOver.GotoLogin(_update.totalFilesToDownload() > 0); }
+
+// The settings may have changed since, and once they are in the gate runs again. The Editor environment has nothing to
+// fetch, so its hand-over is simply tried again.
+void AssetsController::StartOver() {
+    if (Game::runtimeConfiguration()->assetEnv == Framework::RuntimeConfiguration::AssetEnv::Editor) {
+        return GotoLogin();
+    }
+    StartRoutine(FetchSettingsAgain());
+}
+
+Task<> AssetsController::FetchSettingsAgain() {
+    ZORVDebug::Log("[AssetsController] 🔄 Fetching the remote settings again");
+    if (!co_await Game::GetRemoteConfigurationAsync()) _update.OnNetworkError();
+}
 
 void AssetsController::InvokeSelfDestruct() {
     _selfDestructInvokeID = Invocation::Invoke(Bind(this, [this] { engine::Destroy(&Owner()); }), kSelfDestructDelay);

@@ -55,6 +55,8 @@ public:
 
 protected:
     Task<> SafeInitializeAsync() override;
+    /// Unless the check has been scheduled, offers to try again or quit.
+    void HandleInitializationFailure(const std::exception& error) override;
     void OnDestroy() override;
     virtual void OnClickFullScreen() { _slides.Next(); }
 
@@ -70,6 +72,10 @@ private:
     void GotoLogin();
     void InvokeSelfDestruct();
 
+    void RetryInitialization();
+    void StartOver();
+    Task<> FetchSettingsAgain();
+
     ClickBindings _clicks;
     SlideShow _slides;
     ProgressPanel _panel{*this};
@@ -79,6 +85,8 @@ private:
     /// The mirrors that the version gate has chosen.
     std::vector<std::string> _cnds;
     uint32_t _selfDestructInvokeID = 0;
+    /// From here on the road goes on by itself.
+    bool _isCheckScheduled = false;
 };
 
 }  // namespace lumbra

@@ -133,9 +133,17 @@ void HandOver::ShowCheck(std::string percentage) const {
 
 void HandOver::OpenReady() {
     _panel.SetVisible(false);
-    SceneManager::OpenReady();
     _hasOpenedReady = true;
-    onOpened();
+    SceneManager::OpenReady(Bind(this, [this] { OnReadyLoaded(); }));
+}
+
+// Unless the scene was loaded beside this one, this object has gone with the old scene. "Ready" comes from the bundles,
+// which a player who never had an update may not have.
+void HandOver::OnReadyLoaded() {
+    if (engine::Scenes::Find("Ready")) return onOpened();
+    ZORVDebug::LogError("[GotoLogin] ❌ The scene Ready could not be opened");
+    _hasOpenedReady = false;
+    onFailed();
 }
 
 }  // namespace lumbra

@@ -17,9 +17,10 @@ public:
     /// A preference that is absent until the first hand-over has been reported, and 0 from then on.
     static constexpr const char* firstDownloadFinish = "firstDownloadFinish";
 
-    /// "Ready" has been asked for.
+    /// "Ready" has opened, and this object outlasts it.
     Callback<void()> onOpened;
-    /// A module could not be loaded. The next update fetches it again.
+    /// A module could not be loaded, which the next update fetches again, or "Ready" could not be opened. Either way
+    /// the hand-over can be asked for again.
     Callback<void()> onFailed;
 
     /// The modules are loaded in a routine of `host`.
@@ -40,6 +41,7 @@ private:
     void ShowCheck(std::string percentage) const;
     void OnLoadProgress(const DllLoadProgress& progress);
     void OpenReady();
+    void OnReadyLoaded();
 
     engine::Component& _host;
     const ProgressPanel& _panel;

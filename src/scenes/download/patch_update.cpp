@@ -36,8 +36,8 @@ bool RunCompletionStep(const auto& step) {
 
 }  // namespace
 
-PatchUpdate::PatchUpdate(const ProgressPanel& panel, Callback<void()> onUpToDate)
-    : _panel(panel), _onUpToDate(std::move(onUpToDate)) {}
+PatchUpdate::PatchUpdate(const ProgressPanel& panel, Callback<void()> onUpToDate, Callback<void()> onStartOver)
+    : _panel(panel), _onUpToDate(std::move(onUpToDate)), _onStartOver(std::move(onStartOver)) {}
 
 // ---- The downloader
 
@@ -273,7 +273,7 @@ void PatchUpdate::RetryDownload() try {
     ResetForRetry();
     if (_currentPatchVersion.empty() || !_downloadUrls) {
         ZORVDebug::LogError("[AssetsController] ❌ Cannot retry: missing patch version or URLs");
-        return OnNetworkError();
+        return _onStartOver();
     }
     ZORVDebug::Log("[AssetsController] 🔧 Reinitializing downloader for retry");
     InitializeAssetsUpdator(_currentPatchVersion, *_downloadUrls);

@@ -22,8 +22,9 @@ struct DownloadProgressInfo;
 /// and holds this object only weakly. Main thread only.
 class PatchUpdate : public base::Object {
 public:
-    /// `onUpToDate` is called whenever nothing is left to fetch.
-    PatchUpdate(const ProgressPanel& panel, Callback<void()> onUpToDate);
+    /// `onUpToDate` is called whenever nothing is left to fetch, and `onStartOver` by a retry when no update has been
+    /// set up, such as after the update was skipped.
+    PatchUpdate(const ProgressPanel& panel, Callback<void()> onUpToDate, Callback<void()> onStartOver);
 
     /// Points the downloader at a version. A failure is logged, and shows when the update is checked.
     void InitializeAssetsUpdator(std::string patchVersion, std::vector<std::string> downloadUrls);
@@ -68,6 +69,7 @@ private:
 
     const ProgressPanel& _panel;
     Callback<void()> _onUpToDate;
+    Callback<void()> _onStartOver;
     Handle<Downloader> _downloader;
     std::string _currentPatchVersion;
     std::optional<std::vector<std::string>> _downloadUrls;
