@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 
 #include "base/json.h"
 #include "engine/assets/texture.h"
@@ -96,6 +99,49 @@ TEST_F(Launcher, RetryFinishesAFailedDownload) {
     const Outcome retried = Play("confirm,confirm");
     EXPECT_TRUE(ReachedGame(retried, 2));
     EXPECT_THAT(retried.output, HasSubstr("[Retry]\nanswer: confirm\n"));
+}
+
+TEST_F(Launcher, WithNothingInstalledAndNoWayToUpdateOffersARetryThatFetchesAgain) {
+    const base::Json document = base::ParseJson(site.Read("versions.json"));
+    const std::pair<const char*, std::function<void(base::Json&)>> cases[] = {
+        {"updates off", [](base::Json& settings) { settings["updateEnabled"] = false; }},
+        {"no mirrors", [](base::Json& settings) { settings.erase("cdn"); }},
+        {"an empty list of mirrors", [](base::Json& settings) { settings["cdn"] = base::Json::array(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        base::Json changed = document;
+        change(changed.front());
+        site.Write("versions.json", changed.dump());
+        server.ClearRecords();
+
+        // The road's longest wait is that for the settings, 6 s on each of three lines: a minute is ample.
+        support::Program player(PlayerCommand({"--answer", "confirm", "--until", "Ready"}));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        EXPECT_FALSE(player.WaitUntil([&] { return std::chrono::steady_clock::now() > deadline; })) << "still dark";
+        const Outcome outcome = player.Wait();
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_THAT(outcome.output, AllOf(HasSubstr("[Retry]\nanswer: confirm\n"),
+                                          HasSubstr("[Retry]\nanswer: close\n"), Not(HasSubstr("scene: Ready"))));
+        EXPECT_EQ(std::ranges::count(server.Paths(), "/versions.json"), 2) << "the retry fetches the settings again";
+    }
+}
+
+TEST_F(Launcher, RunsDownloadedCodeWithoutAPublicKeyOnlyWhenTheBuildAllowsIt) {
+    const std::string settings = builtin.Read("settings.yaml");
+    const size_t key = settings.find("modules.publicKey:");
+    ASSERT_NE(key, std::string::npos);
+    const std::string keyless = settings.substr(0, key) + settings.substr(settings.find('\n', key) + 1);
+    builtin.Write("settings.yaml", keyless);
+    const Outcome refused = Play("confirm");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.output, AllOf(HasSubstr("[Retry]\nanswer: close\n"), Not(HasSubstr("sample game ready"))));
+    EXPECT_THAT(refused.errors, HasSubstr("no public key"));
+
+    builtin.Write("settings.yaml", keyless + "modules.allowUnsigned: true\n");
+    const Outcome allowed = Play("confirm", {"--verbose"});
+    EXPECT_TRUE(ReachedGame(allowed, 2));
+    EXPECT_THAT(allowed.output + allowed.errors, HasSubstr("downloaded modules run unchecked"));
 }
 
 TEST_F(Launcher, QuitsAndSaysWhyWithoutItsSettings) {

@@ -134,13 +134,21 @@ void HandOver::ShowCheck(std::string percentage) const {
 void HandOver::OpenReady() {
     _panel.SetVisible(false);
     _hasOpenedReady = true;
+    _isReadyLoaded = false;
+    engine::Scenes::Loaded() += Bind<&HandOver::OnSceneLoaded>(this);
     SceneManager::OpenReady(Bind(this, [this] { OnReadyLoaded(); }));
+}
+
+// The game may have moved on to another scene by the time that the callback comes.
+void HandOver::OnSceneLoaded(const engine::Scene& scene, engine::LoadMode /*mode*/) {
+    if (scene.Name() == "Ready") _isReadyLoaded = true;
 }
 
 // Unless the scene was loaded beside this one, this object has gone with the old scene. "Ready" comes from the bundles,
 // which a player who never had an update may not have.
 void HandOver::OnReadyLoaded() {
-    if (engine::Scenes::Find("Ready")) return onOpened();
+    engine::Scenes::Loaded() -= Bind<&HandOver::OnSceneLoaded>(this);
+    if (_isReadyLoaded) return onOpened();
     ZORVDebug::LogError("[GotoLogin] ❌ The scene Ready could not be opened");
     _hasOpenedReady = false;
     onFailed();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
+#include "engine/scene/scenes.h"
 #include "launcher/modules/hybrid_dll_loader.h"
 
 namespace lumbra {
@@ -41,6 +42,7 @@ private:
     void ShowCheck(std::string percentage) const;
     void OnLoadProgress(const DllLoadProgress& progress);
     void OpenReady();
+    void OnSceneLoaded(const engine::Scene& scene, engine::LoadMode mode);
     void OnReadyLoaded();
 
     engine::Component& _host;
@@ -50,6 +52,7 @@ private:
     std::string _lastModule;
     bool _isLoading = false;
     bool _hasOpenedReady = false;
+    bool _isReadyLoaded = false;
 };
 
 }  // namespace lumbra
