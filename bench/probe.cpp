@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <numeric>
 #include <vector>
 
 #include "base/files/files.h"
@@ -87,6 +88,8 @@ private:
         }
         _workedBefore = worked;
         if (_state != State::InLastFrame) return;
+        Print("frames", static_cast<double>(_frameLengths.size()));
+        Print("main_thread", std::accumulate(_frameWork.begin(), _frameWork.end(), 0.0));
         PrintFrames("frame", _frameLengths);
         PrintFrames("frame_work", _frameWork);
         _state = State::Done;
