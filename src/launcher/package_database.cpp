@@ -15,6 +15,8 @@ namespace {
 
 constexpr float kAnnouncementDelay = 1;
 
+BodyCeiling packageDatabaseCeiling{"The package database", "ceilings.packageDatabase", 16 << 20};
+
 /// Null, with a line in the console log, unless the build updates over HTTP.
 std::shared_ptr<HttpDownloader> NewDownloader(const Game::RuntimeConfiguration& configuration) {
     if (configuration.updateMethod != Game::RuntimeConfiguration::UpdateMethod::Http) {
@@ -25,6 +27,7 @@ std::shared_ptr<HttpDownloader> NewDownloader(const Game::RuntimeConfiguration& 
     auto mirrors = configuration.debugable ? configuration.urls : Game::Mirrors();
     const HttpConfig config{mirrors, Game::assetConfiguration().searchPath};
     auto downloader = std::make_shared<HttpDownloader>(config);
+    downloader->ceiling = &packageDatabaseCeiling;
     ZORVDebug::LogError("HttpConfig.localPath： " + config.localPath);
     for (const auto& mirror : mirrors) ZORVDebug::LogError("HttpConfig.remoteUri " + mirror);
     return downloader;

@@ -7,6 +7,7 @@
 #include "account/utility/common_utility.h"
 #include "base/text/strings.h"
 #include "engine/loop/console.h"
+#include "framework/net/body_ceiling.h"
 
 namespace lumbra::LumbraSDK {
 namespace {
@@ -15,6 +16,8 @@ using engine::Console;
 using ApiEnum = NetworkRequestSystem::ApiEnum;
 
 constexpr double kTimeoutSeconds = 30;
+
+BodyCeiling answerCeiling{"An answer of the account service", "ceilings.accountAnswers", 1 << 20};
 
 /// In the order of the enumeration.
 constexpr std::string_view kApiNames[] = {
@@ -41,7 +44,7 @@ void NetworkRequestSystem::PostRequest(const std::string& url, const std::string
     requestApi = method.substr(0, method.find('/'));
     Console::Log("OnSplitApi:" + requestApi);
 
-    auto request = engine::net::WebRequest::Post(url + method, data).SetTimeout(kTimeoutSeconds);
+    auto request = answerCeiling.On(engine::net::WebRequest::Post(url + method, data).SetTimeout(kTimeoutSeconds));
     if (!data.empty()) request.SetHeader("Content-Type", "application/json");
     for (const auto& [name, value] : header) {
         if (value) request.SetHeader(name, *value);
@@ -111,7 +114,8 @@ bool NetworkRequestSystem::OnRequestBack(const Exchange& exchange) {
 
 void NetworkRequestSystem::RecordFailure(const Exchange& exchange, int sdkCode, std::string message) {
     const auto& request = exchange.request;
-    const ErrorModel::HttpError error{request.Url(), request.Status(), request.Error(), sdkCode, std::move(message)};
+    const ErrorModel::HttpError error{request.Url(), request.Status(), answerCeiling.ErrorOf(request), sdkCode,
+                                      std::move(message)};
     GetArchitecture().Get<ErrorModel>().httpError.Set(std::make_shared<ErrorModel::HttpError>(error));
 }
 

@@ -28,7 +28,8 @@ TranslationErrorEventArgs ErrorIn(const Json& body) {
 /// The request's error text, less its query in case it quotes the address.
 std::string ErrorWithoutCredential(const WebRequest& www) {
     const size_t query = www.Url().find('?');
-    return query == std::string::npos ? www.Error() : base::Replace(www.Error(), www.Url().substr(query), "");
+    const std::string error = GoogleTranslator::answerCeiling.ErrorOf(www);
+    return query == std::string::npos ? error : base::Replace(error, www.Url().substr(query), "");
 }
 
 Task<> Exchange(GoogleTranslateRequest request, WebRequest www, GoogleTranslator::OnCompleted onCompleted,
@@ -41,13 +42,17 @@ Task<> Exchange(GoogleTranslateRequest request, WebRequest www, GoogleTranslator
 
 engine::Setting<std::string> GoogleTranslator::host{"hosts.translation", "https://translation.example"};
 
+BodyCeiling GoogleTranslator::answerCeiling{"An answer of the translation service", "ceilings.translationAnswers",
+                                            4 << 20};
+
 WebRequest GoogleTranslator::PrepareRequest(const std::optional<GoogleTranslateRequest>& request) const {
     if (!request) throw base::ArgumentNullError("request");
     if (!AuthenticationFile) throw base::ArgumentNullError("AuthenticationFile: Auth file not attached.");
-    return WebRequest::PostForm(Format(RequestUrlV2, host.Get(), base::PercentEncode(AuthenticationFile->Text())),
-                                {{RequestKeyInputText, request->Text},
-                                 {RequestKeySourceLanguage, request->Source.Code()},
-                                 {RequestKeyTargetLanguage, request->Target.Code()}});
+    return answerCeiling.On(
+        WebRequest::PostForm(Format(RequestUrlV2, host.Get(), base::PercentEncode(AuthenticationFile->Text())),
+                             {{RequestKeyInputText, request->Text},
+                              {RequestKeySourceLanguage, request->Source.Code()},
+                              {RequestKeyTargetLanguage, request->Target.Code()}}));
 }
 
 Task<> GoogleTranslator::TranslateAsync(const std::optional<GoogleTranslateRequest>& request, OnCompleted onCompleted,

@@ -9,6 +9,7 @@
 #include "engine/assets/text_asset.h"
 #include "engine/net/web_request.h"
 #include "engine/platform/settings.h"
+#include "framework/net/body_ceiling.h"
 #include "framework/vocabulary.h"
 
 namespace lumbra::EasyLocalization::Utilities {
@@ -46,6 +47,7 @@ public:
 
     /// The service's scheme and host.
     static engine::Setting<std::string> host;
+    static BodyCeiling answerCeiling;
 
     /// A pattern for the host and the credential.
     static constexpr const char* RequestUrlV2 = "{0}/language/translate/v2?key={1}";

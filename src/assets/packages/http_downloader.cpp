@@ -114,10 +114,10 @@ engine::Task<HttpDownloader::Failure> HttpDownloader::Fetch(FileInfo file) {
     const std::string url = UrlOf(file);
     if (debugable) engine::Console::Log(url);
     _currentDownloadedBytes = 0;
-    auto request = engine::net::WebRequest::Get(url);
+    auto request = ceiling->On(engine::net::WebRequest::Get(url));
     _request = request;
     co_await request;
-    if (!request.Succeeded()) co_return RetryOnNextMirror(std::move(file), url + ":" + request.Error());
+    if (!request.Succeeded()) co_return RetryOnNextMirror(std::move(file), url + ":" + ceiling->ErrorOf(request));
 
     const uint64_t size = request.Body().size();
     bool isWritten = false;

@@ -9,6 +9,7 @@
 #include "assets/packages/downloader_base.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/component.h"
+#include "framework/net/body_ceiling.h"
 
 namespace lumbra {
 
@@ -29,6 +30,9 @@ class HttpDownloader : public DownloaderBase {
 public:
     /// Logs every request's address.
     static inline bool debugable = false;
+
+    /// What a file may hold: it is checked whole, in memory. One past it fails on its mirror.
+    const BodyCeiling* ceiling = &fileCeiling;
 
     /// Throws IoError when the folder cannot be made.
     explicit HttpDownloader(const HttpConfig& config);

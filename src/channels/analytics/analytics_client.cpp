@@ -5,8 +5,10 @@
 #include "base/text/format.h"
 #include "base/text/strings.h"
 #include "base/time/date_time.h"
+#include "engine/loop/console.h"
 #include "engine/loop/time.h"
 #include "engine/net/web_request.h"
+#include "framework/net/body_ceiling.h"
 
 namespace lumbra {
 namespace {
@@ -14,6 +16,8 @@ namespace {
 using base::Json;
 
 constexpr double kTimeoutSeconds = 15;
+
+BodyCeiling answerCeiling{"An answer of the analytics receiver", "ceilings.analyticsAnswers", 1 << 20};
 
 }  // namespace
 
@@ -50,11 +54,12 @@ void AnalyticsClient::Enqueue(Json record) {
 engine::Task<> AnalyticsClient::SendWaiting() {
     while (!_waiting.empty()) {
         const std::vector<Json> batch = std::exchange(_waiting, {});
-        const auto request =
-            co_await engine::net::WebRequest::Post(_url, base::WriteJson({{"app", _appId}, {"records", batch}}))
+        const auto request = co_await answerCeiling.On(
+            engine::net::WebRequest::Post(_url, base::WriteJson({{"app", _appId}, {"records", batch}}))
                 .SetHeader("Content-Type", "application/json")
-                .SetTimeout(kTimeoutSeconds);
+                .SetTimeout(kTimeoutSeconds));
         if (request.Succeeded()) continue;
+        if (answerCeiling.Stopped(request)) engine::Console::Warning(answerCeiling.Text());
         _waiting.insert(_waiting.begin(), batch.begin(), batch.end());
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/async/routine.h"
 #include "engine/async/waits.h"
+#include "framework/net/body_ceiling.h"
 #include "framework/timing/invocation.h"
 
 namespace lumbra {
@@ -68,7 +69,7 @@ engine::Task<> WebRequestDownloader::Run(std::shared_ptr<IStrategy> strategy) {
         if (url.empty()) break;
 
         _currentDownloadedBytes = 0;
-        const auto answer = co_await _request.emplace(url);
+        const auto answer = co_await simpleRequestCeiling.On(_request.emplace(url));
         _request.reset();
         if (answer.Succeeded()) {
             _downloadedBytes += answer.ReceivedBytes();
@@ -76,7 +77,7 @@ engine::Task<> WebRequestDownloader::Run(std::shared_ptr<IStrategy> strategy) {
             strategy->OnSuccess(answer.Body());
             co_await engine::NextFrame();
         } else {
-            strategy->OnError(answer.Error());
+            strategy->OnError(simpleRequestCeiling.ErrorOf(answer));
         }
         if (run.expired()) co_return;
     }

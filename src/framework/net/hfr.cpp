@@ -2,6 +2,8 @@
 
 #include "base/reflection/type_builder.h"
 #include "engine/async/waits.h"
+#include "framework/log/zorv_debug.h"
+#include "framework/net/body_ceiling.h"
 #include "framework/service.h"
 
 namespace lumbra {
@@ -43,8 +45,11 @@ engine::Task<> HFR::Serve() {
 engine::Task<> HFR::Fetch(RequestInfo request) {
     const int stops = _stops;
     const base::ScopeGuard release([this] { _webRequest.reset(); });
-    const auto answer = co_await _webRequest.emplace(request.url);
+    const auto answer = co_await simpleRequestCeiling.On(_webRequest.emplace(request.url));
     if (!answer.Succeeded()) {
+        // The failure callback is told nothing, and a body that is too large would otherwise fail unexplained.
+        if (simpleRequestCeiling.Stopped(answer))
+            ZORVDebug::LogWarning(request.url + ": " + simpleRequestCeiling.Text());
         onError();
         co_return;
     }

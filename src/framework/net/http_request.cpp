@@ -2,19 +2,20 @@
 
 #include "base/text/parse.h"
 #include "engine/net/http_client.h"
+#include "framework/net/body_ceiling.h"
 
 namespace lumbra {
 
 using engine::net::WebRequest;
 
-WebRequest HttpRequest::Get(std::string url) { return WebRequest::Get(std::move(url)).Send(); }
+WebRequest HttpRequest::Get(std::string url) { return simpleRequestCeiling.On(WebRequest::Get(std::move(url))).Send(); }
 
 std::optional<WebRequest> HttpRequest::Post(std::string url, const std::vector<std::string>& args) {
     if (args.size() % 2 != 0) return std::nullopt;
-    if (args.empty()) return WebRequest::Post(std::move(url)).Send();
+    if (args.empty()) return simpleRequestCeiling.On(WebRequest::Post(std::move(url))).Send();
     engine::net::Fields form;
     for (size_t i = 0; i < args.size(); i += 2) form.emplace_back(args[i], args[i + 1]);
-    return WebRequest::PostForm(std::move(url), form).Send();
+    return simpleRequestCeiling.On(WebRequest::PostForm(std::move(url), form)).Send();
 }
 
 int64_t HttpRequest::GetFileSize(const std::string& uri) {

@@ -10,8 +10,8 @@
 
 namespace lumbra {
 
-/// Requests in one call. Those that give a request have sent it; await it for the answer. Main thread only, except
-/// where said.
+/// Requests in one call. Those that give a request have sent it; await it for the answer. Their answers are held to
+/// `simpleRequestCeiling`. Main thread only, except where said.
 namespace HttpRequest {
 
 engine::net::WebRequest Get(std::string url);

@@ -10,6 +10,7 @@
 #include "base/time/date_time.h"
 #include "engine/loop/loop.h"
 #include "engine/ui/display/screen.h"
+#include "framework/net/body_ceiling.h"
 #include "framework/net/http_request.h"
 #include "framework/reports/exception_section.h"
 #include "framework/timing/invocation.h"
@@ -90,7 +91,9 @@ void BugReporter::ReadCapture() {
 
 void BugReporter::Upload() {
     if (state.title.empty() || state.uploadUrl.empty() || state.bytes.empty()) return;
-    engine::net::WebRequest::Put(state.uploadUrl, UploadBody(state.title, std::exchange(state.bytes, {}))).Send();
+    simpleRequestCeiling
+        .On(engine::net::WebRequest::Put(state.uploadUrl, UploadBody(state.title, std::exchange(state.bytes, {}))))
+        .Send();
 }
 
 std::string BugReporter::GenTitle(std::string_view log) {

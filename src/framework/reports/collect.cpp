@@ -1,6 +1,7 @@
 #include "framework/reports/collect.h"
 
 #include "engine/platform/device.h"
+#include "framework/net/body_ceiling.h"
 #include "framework/reports/exception_section.h"
 
 namespace lumbra::Framework::Data {
@@ -28,7 +29,7 @@ std::optional<engine::net::WebRequest> Collect::Do(const std::string& uid, Event
                                    {"event_type", base::ToText(static_cast<int>(eventType))},
                                    {"log", log.value_or("")},
                                    {"extra", extra.value_or("")}};
-    return engine::net::WebRequest::PostForm(_host, form).Send();
+    return simpleRequestCeiling.On(engine::net::WebRequest::PostForm(_host, form)).Send();
 }
 
 bool Collect::DefaultFilter(const std::string& /*condition*/, const std::string& /*stackTrace*/, engine::LogType type) {

@@ -92,6 +92,8 @@ Task<bool> CheckZipAssets::ResumeTemp() {
     if (fileSize > 0 && downloadedBytes >= fileSize) co_return true;
 
     auto request = WebRequest::Get(ArchiveUrl()).SetIdleTimeout(installerIdleTimeout.Get());
+    // Whether the rest comes or the whole, it is not longer than the archive.
+    if (fileSize > 0) request.SetMaxBodySize(fileSize);
     const auto handler = std::make_shared<DownloadHandlerFileRange>(tempPath, request);
     handler->expectedSize = fileSize;
     handler->DownloadedSizeUpdateEvent += Bind<&CheckZipAssets::onProgress>(this);
@@ -129,6 +131,7 @@ Task<bool> CheckZipAssets::AppendToArchive() {
     auto request = WebRequest::Get(ArchiveUrl())
                        .SetHeader("Range", Format("bytes={0}-{1}", downloadedBytes, fileSize))
                        .SetIdleTimeout(installerIdleTimeout.Get())
+                       .SetMaxBodySize(fileSize)
                        .SetHandler(std::make_shared<engine::net::AppendingFileHandler>(savePath));
     engine::RoutineHost reporter;
     reporter.Start(ReportEverySecond(request));
@@ -151,10 +154,15 @@ Task<> CheckZipAssets::ReportEverySecond(WebRequest request) const {
 }
 
 std::optional<std::string> CheckZipAssets::Judge(const WebRequest& request, const std::string& path) const {
+    const uint64_t size = SizeOf(path);
+    if (fileSize > 0 && size > fileSize) {
+        // A rest that does not fit belongs to another archive, and so may what came before it.
+        base::DeleteFile(path);
+        return Format("{0} bytes have arrived for an archive of {1}", size, fileSize);
+    }
     if (!request.Succeeded()) return request.Error();
     const int status = request.Status();
     if (status != kWhole && status != kPartial) return Format("The answer {0} holds no archive", status);
-    const uint64_t size = SizeOf(path);
     if (size >= fileSize) return std::nullopt;
     // A "whole" file that is too short is something else, such as a web page, and must not be continued.
     if (status == kWhole) base::DeleteFile(path);

@@ -14,6 +14,7 @@
 #include "engine/net/url.h"
 #include "framework/files/unix_path.h"
 #include "framework/log/zorv_debug.h"
+#include "framework/net/body_ceiling.h"
 #include "patch/records/manifest_text.h"
 #include "patch/records/resource_info.h"
 
@@ -36,10 +37,11 @@ WebRequest NewRequest(const std::string& url) {
     return request.SetIdleTimeout(installerIdleTimeout.Get());
 }
 
-void LogFailure(const std::string& line, const WebRequest& request) {
+void LogFailure(const std::string& line, const WebRequest& request, const BodyCeiling& ceiling) {
     ZORVDebug::LogError(line);
     if (StateOf(request) == RequestState::Finished) return;
-    ZORVDebug::LogError(request.Error().empty() ? "No Exception" : request.Error() + "\n");
+    const std::string error = ceiling.ErrorOf(request);
+    ZORVDebug::LogError(error.empty() ? "No Exception" : error + "\n");
 }
 
 /// Runs file work on the pool. False, after logging it, on an IoError.
@@ -150,9 +152,9 @@ bool AssetsUpdator::CheckDownDirectory() {
 
 Task<AssetsUpdator::Attempt> AssetsUpdator::FetchManifest(std::string mirror) {
     const std::string url = UnixPath::Combine(PatchesUrl(mirror), patchVersion, PatchDownloader::kRemoteManifestName);
-    const auto request = co_await NewRequest(url);
+    const auto request = co_await manifestCeiling.On(NewRequest(url));
     if (request.Succeeded() && CheckNeedDownAssets(request.Text())) co_return Attempt::Succeeded;
-    LogFailure("DownManifest Error  path:" + url, request);
+    LogFailure("DownManifest Error  path:" + url, request, manifestCeiling);
     co_return Attempt::TryNextMirror;
 }
 
@@ -248,7 +250,9 @@ Task<bool> AssetsUpdator::FetchMissingFiles() {
 
 Task<AssetsUpdator::Attempt> AssetsUpdator::FetchFile(PatchEntry entry, std::string mirror) {
     const std::string url = PatchFileUrl(mirror, entry);
-    auto request = co_await NewRequest(url);
+    auto request = NewRequest(url);
+    BodyLimit{entry.length}.On(request);
+    co_await request;
     ReportSpeed();
     if (request.Succeeded()) {
         const uint64_t size = request.Body().size();
@@ -262,7 +266,7 @@ Task<AssetsUpdator::Attempt> AssetsUpdator::FetchFile(PatchEntry entry, std::str
         // Another mirror cannot help the disk.
         if (saved.kind != WriteResult::Kind::RefusedBody) co_return Attempt::GiveUp;
     }
-    LogFailure(Format("Down AB Fail state:{0}  path:{1}", StateOf(request), url), request);
+    LogFailure(Format("Down AB Fail state:{0}  path:{1}", StateOf(request), url), request, fileCeiling);
     co_return Attempt::TryNextMirror;
 }
 

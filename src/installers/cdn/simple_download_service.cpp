@@ -9,6 +9,7 @@
 #include "engine/async/waits.h"
 #include "engine/loop/console.h"
 #include "engine/loop/time.h"
+#include "framework/net/body_ceiling.h"
 #include "installers/cdn/assets_updator.h"
 #include "patch/records/resource_info.h"
 
@@ -198,13 +199,15 @@ Task<bool> SimpleDownloadService::DownloadWithRetries(Batch& batch, DownloadTask
 Task<SimpleDownloadService::Attempt> SimpleDownloadService::TryOnce(Batch& batch, DownloadTask& task) {
     const std::string url = BuildDownloadUrl(batch.downloadUrls, task.asset, task.retryCount);
     Console::Log(Line("Semaphore download attempt {0}/{1}: {2}", task.retryCount + 1, int64_t{maxRetries} + 1, url));
-    auto request = engine::net::WebRequest::Get(url).SetHeader("User-Agent", kUserAgent).SetTimeout(timeoutSeconds);
+    // The time-out ends a stalled transfer, not a slow one that goes on.
+    auto request = engine::net::WebRequest::Get(url).SetHeader("User-Agent", kUserAgent).SetIdleTimeout(timeoutSeconds);
+    BodyLimit{task.asset.length}.On(request);
     {
         engine::RoutineHost estimator;
         estimator.Start(EstimateBytes(batch, task, request));
         co_await request;
     }
-    std::string error = request.Error();
+    std::string error = fileCeiling.ErrorOf(request);
     if (request.Succeeded()) {
         const auto size = std::ssize(request.Body());
         const auto result =

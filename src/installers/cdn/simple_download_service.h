@@ -29,7 +29,7 @@ public:
 
     /// At least one is used.
     int maxConcurrentDownloads = 2;
-    /// For each request.
+    /// How long a request may go without a byte.
     int timeoutSeconds = 60;
     /// Attempts after the first.
     int maxRetries = 3;

@@ -58,19 +58,23 @@ WebRequest NewRequest(const Config& config) {
     const engine::net::HttpClient client{.timeout = 0, .defaultHeaders = config.Headers};
     auto request = client.NewRequest(config.Url, post ? engine::net::Method::Post : engine::net::Method::Get);
     if (post) request.SetBody(config.PostData);
+    if (config.Ceiling) config.Ceiling->On(request);
     return request;
 }
 
-/// Sends the request, and never ends unless it is answered. Unwinding it aborts the request.
-Task<> CreateHttpRequestTask(WebRequest request) {
+/// Sends the request, and never ends unless it is answered or refused for its size. Unwinding it aborts the request.
+Task<> CreateHttpRequestTask(WebRequest request, const BodyCeiling* ceiling) {
     co_await request;
-    if (StateOf(request) != engine::net::RequestState::Finished) co_await engine::Completion<>().GetFuture();
+    if (StateOf(request) == engine::net::RequestState::Finished || (ceiling && ceiling->Stopped(request))) co_return;
+    co_await engine::Completion<>().GetFuture();
 }
 
 Task<Result> ExecuteSingleHttpRequestAsync(Config config, int attemptNumber) {
     try {
         const auto request = NewRequest(config);
-        if (co_await engine::WhenAny(CreateHttpRequestTask(request), Pause(config.TimeoutMs)) == 0) {
+        if (co_await engine::WhenAny(CreateHttpRequestTask(request, config.Ceiling), Pause(config.TimeoutMs)) == 0) {
+            // Waiting out the time-out would only hide why.
+            if (config.Ceiling && config.Ceiling->Stopped(request)) co_return {.ErrorMessage = config.Ceiling->Text()};
             co_return {.IsSuccess = true, .Request = request};
         }
         co_return {.ErrorMessage = Format("HTTP request timeout after {0}ms (attempt {1}): {2}", config.TimeoutMs,
@@ -125,9 +129,12 @@ Task<Result> LauncherHttp::ExecuteHttpRequestAsync(Config config) {
     co_return result;
 }
 
-Task<Result> LauncherHttp::HttpGetAsync(std::string url, int timeoutMs, int maxRetries) {
-    return ExecuteHttpRequestAsync(
-        {.Url = std::move(url), .TimeoutMs = timeoutMs, .MaxRetries = maxRetries, .LogPrefix = "[HTTP-GET]"});
+Task<Result> LauncherHttp::HttpGetAsync(std::string url, int timeoutMs, int maxRetries, const BodyCeiling& ceiling) {
+    return ExecuteHttpRequestAsync({.Url = std::move(url),
+                                    .TimeoutMs = timeoutMs,
+                                    .MaxRetries = maxRetries,
+                                    .LogPrefix = "[HTTP-GET]",
+                                    .Ceiling = &ceiling});
 }
 
 Task<Result> LauncherHttp::HttpPostAsync(std::string url, std::string data, int timeoutMs, int maxRetries) {
@@ -140,7 +147,7 @@ Task<Result> LauncherHttp::HttpPostAsync(std::string url, std::string data, int 
 }
 
 Task<Result> LauncherHttp::HttpGetWithNetworkLinesAsync(std::string initialUrl, UrlProvider urlProvider, int timeoutMs,
-                                                        int maxLines) {
+                                                        int maxLines, const BodyCeiling& ceiling) {
     const double start = engine::Time::Real();
     Result result;
     while (result.AttemptCount < maxLines) {
@@ -150,8 +157,11 @@ Task<Result> LauncherHttp::HttpGetWithNetworkLinesAsync(std::string initialUrl, 
             ZORVDebug::LogError(Format("[HTTP-NetworkLines] ❌ URL provider returned empty URL on line {0}", line));
             continue;
         }
-        const Config config{
-            .Url = url, .TimeoutMs = timeoutMs, .MaxRetries = 0, .LogPrefix = Format("[HTTP-Line{0}]", line)};
+        const Config config{.Url = url,
+                            .TimeoutMs = timeoutMs,
+                            .MaxRetries = 0,
+                            .LogPrefix = Format("[HTTP-Line{0}]", line),
+                            .Ceiling = &ceiling};
         Record(result, co_await ExecuteHttpRequestAsync(config));
         if (result.IsSuccess || line == maxLines) break;
         NetworkLines::NextLine();

@@ -4,14 +4,18 @@
 #include <string>
 
 #include "engine/net/web_request.h"
+#include "framework/net/body_ceiling.h"
 #include "framework/vocabulary.h"
 
 namespace lumbra {
 
+inline BodyCeiling launcherRequestCeiling{"The answer to a launcher request", "ceilings.launcherRequests", 16 << 20};
+
 /// The launcher's requests, which are part of `Game`: every attempt races a time-out, and a failed one is repeated.
 ///
 /// The answer is never judged, so an error status is a success and is not retried. A request that gets no answer, a
-/// refused one too, waits out its time-out. Time-outs and pauses count game time. Main thread only.
+/// refused one too, waits out its time-out; one whose body passes its ceiling fails at once. Time-outs and pauses
+/// count game time. Main thread only.
 class LauncherHttp {
 public:
     using UrlProvider = Callback<std::string()>;
@@ -29,6 +33,8 @@ public:
         std::string LogPrefix = "[HTTP]";
         engine::net::Fields Headers;
         std::string PostData;
+        /// What the answer's body may hold.
+        const BodyCeiling* Ceiling = &launcherRequestCeiling;
         /// These two are only carried.
         bool UseNetworkLines = false;
         UrlProvider NetworkLineUrlProvider;
@@ -55,13 +61,15 @@ public:
     };
 
     static Task<HttpResult> ExecuteHttpRequestAsync(HttpRequestConfig config);
-    static Task<HttpResult> HttpGetAsync(std::string url, int timeoutMs, int maxRetries);
+    static Task<HttpResult> HttpGetAsync(std::string url, int timeoutMs, int maxRetries,
+                                         const BodyCeiling& ceiling = launcherRequestCeiling);
     static Task<HttpResult> HttpPostAsync(std::string url, std::string data, int timeoutMs, int maxRetries);
 
     /// One attempt on each of up to `maxLines` network lines. After a failure the next line becomes the current one,
     /// and `urlProvider` gives its URL. What that throws is all that this throws.
     static Task<HttpResult> HttpGetWithNetworkLinesAsync(std::string initialUrl, UrlProvider urlProvider, int timeoutMs,
-                                                         int maxLines);
+                                                         int maxLines,
+                                                         const BodyCeiling& ceiling = launcherRequestCeiling);
 };
 
 }  // namespace lumbra

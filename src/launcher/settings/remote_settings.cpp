@@ -5,6 +5,7 @@
 #include "framework/events/event_center.h"
 #include "framework/files/unix_path.h"
 #include "framework/log/zorv_debug.h"
+#include "framework/net/body_ceiling.h"
 #include "launcher/build_settings.h"
 #include "launcher/game.h"
 #include "launcher/settings/settings_fetch.h"
@@ -12,6 +13,8 @@
 
 namespace lumbra {
 namespace {
+
+BodyCeiling announcementCeiling{"The announcement", "ceilings.announcement", 4 << 20};
 
 Task<bool> FetchForPublishType() {
     if (Game::instance->buildPublishType != BuildPublishType::Dev) {
@@ -35,7 +38,8 @@ void Announce(Value announcement) {
 
 Task<> FetchAnnouncement(std::string url) {
     ZORVDebug::Log("announcementUrl :" + url);
-    const auto request = co_await engine::net::WebRequest::Get(url);
+    const auto request = co_await announcementCeiling.On(engine::net::WebRequest::Get(url));
+    if (announcementCeiling.Stopped(request)) ZORVDebug::LogWarning(announcementCeiling.Text());
     const std::string text = request.Text();
     ZORVDebug::Log("announcement Request:" + text);
     const auto json = request.Succeeded() ? base::TryParseJson(text) : std::nullopt;

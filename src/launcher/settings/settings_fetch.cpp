@@ -39,8 +39,9 @@ bool CheckStatus(const HttpResult& result, std::string_view what, const std::str
     return false;
 }
 
-Task<HttpResult> GetOverLines(std::string url, int maxLines) {
-    return Game::HttpGetWithNetworkLinesAsync(std::move(url), &NetworkLines::GetVersionUrl, kLineTimeoutMs, maxLines);
+Task<HttpResult> GetOverLines(std::string url, int maxLines, const BodyCeiling& ceiling) {
+    return Game::HttpGetWithNetworkLinesAsync(std::move(url), &NetworkLines::GetVersionUrl, kLineTimeoutMs, maxLines,
+                                              ceiling);
 }
 
 /// Takes the asset version of the first entry for the running app version. Gives the error of a text that is no
@@ -62,7 +63,7 @@ Task<bool> LookUpAssetVersionOnLines() {
     const std::string url = NetworkLines::GetVersionUrl();
     if (url.empty()) co_return false;
     ZORVDebug::Log("[Game] 🌐 Trying NetworkLines for version correlation manifest");
-    const auto result = co_await GetOverLines(url, kDevLines);
+    const auto result = co_await GetOverLines(url, kDevLines, manifestCeiling);
     if (result.IsSuccess) {
         ZORVDebug::Log("[Game] ✅ Successfully obtained version info from NetworkLines");
     } else {
@@ -83,7 +84,7 @@ Task<bool> LookUpAssetVersionOnLines() {
 Task<bool> LookUpAssetVersionOnServer(std::string severPath) {
     const std::string path = UnixPath::Combine(severPath, "versions_correlation_manifest.yaml");
     ZORVDebug::Log("[Game] Trying local version correlation manifest: " + path);
-    const auto result = co_await Game::HttpGetAsync(path, kDevTimeoutMs, kDevRetries);
+    const auto result = co_await Game::HttpGetAsync(path, kDevTimeoutMs, kDevRetries, manifestCeiling);
     if (!result.IsSuccess) {
         ZORVDebug::LogWarning(Format("[Game] ⚠️ Version correlation manifest not available: {0}", result.ErrorMessage));
         ZORVDebug::LogWarning("[Game] Skipping version correlation step, proceeding to settings...");
@@ -122,7 +123,7 @@ Task<bool> SettingsFetch::GetProdVersionAsync() {
         }
 
         ZORVDebug::Log("[Game] Initial version URL from NetworkLines: " + url);
-        const auto result = co_await GetOverLines(url, kProductionLines);
+        const auto result = co_await GetOverLines(url, kProductionLines, remoteSettingsCeiling);
         if (!result.IsSuccess) {
             ShowNetworkErrorDialog(Format("[Game] ❌ Production request failed: {0}", result.ErrorMessage));
             co_return false;
@@ -149,7 +150,7 @@ Task<bool> SettingsFetch::GetLocalLatestVersionAsync(std::string severPath) {
 
         const std::string path = UnixPath::Combine(severPath, "settings");
         ZORVDebug::Log("[Game] Getting settings from: " + path);
-        const auto result = co_await Game::HttpGetAsync(path, kDevTimeoutMs, kDevRetries);
+        const auto result = co_await Game::HttpGetAsync(path, kDevTimeoutMs, kDevRetries, remoteSettingsCeiling);
         if (!result.IsSuccess) {
             ShowNetworkErrorDialog(Format("[Game] ❌ Settings request failed: {0}", result.ErrorMessage));
             co_return false;

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "framework/net/body_ceiling.h"
 #include "framework/vocabulary.h"
 
 namespace lumbra {
+
+inline BodyCeiling remoteSettingsCeiling{"The remote settings document", "ceilings.remoteSettings", 4 << 20};
 
 /// The two ways to the remote settings. Both store them in `Game`, log their failures and never throw.
 /// Main thread only.

@@ -111,7 +111,7 @@ void AsyncDownloadManager::CancelDownload() {
 }
 
 Task<bool> AsyncDownloadManager::DownloadManifestInBackground() try {
-    co_return (co_await _httpClient.Get(UrlOf("manifest.json"), _run->Token())).IsSuccess();
+    co_return (co_await _httpClient.Get(UrlOf("manifest.json"), _run->Token(), BodyLimit::Manifest())).IsSuccess();
 } catch (const std::exception& error) {
     LogError("下载清单失败", error.what());
     co_return false;

@@ -82,7 +82,8 @@ Task<bool> Example::DownloadManifestAsync(const FileRun& run) try {
 }
 
 Task<bool> Example::DownloadFileWithHttpClientAsync(std::string url, std::string localPath, CancelToken token) try {
-    const auto answer = co_await _httpClient.GetToFile(std::move(url), localPath, std::move(token), CheckIsManifest());
+    const auto answer = co_await _httpClient.GetToFile(std::move(url), localPath, std::move(token), CheckIsManifest(),
+                                                       BodyLimit::Manifest());
     if (answer.IsSuccess()) {
         Console::Log("✅ HttpClient下载成功: " + localPath);
     } else {
@@ -96,8 +97,8 @@ Task<bool> Example::DownloadFileWithHttpClientAsync(std::string url, std::string
 
 Task<bool> Example::DownloadFileWithEngineWebRequestAsync(std::string url, std::string localPath,
                                                           CancelToken token) try {
-    const auto [success, error] =
-        co_await _webRequestWrapper->DownloadFileAsync(std::move(url), localPath, std::move(token), CheckIsManifest());
+    const auto [success, error] = co_await _webRequestWrapper->DownloadFileAsync(
+        std::move(url), localPath, std::move(token), CheckIsManifest(), BodyLimit::Manifest());
     if (success) {
         Console::Log("✅ EngineWebRequest下载成功: " + localPath);
     } else {
@@ -156,11 +157,11 @@ Task<bool> Example::TryUrl(std::string url, FileRun::File file, CancelToken toke
     const BodyCheck check = CheckAgainst(file.resource);
     if (_networkLibrary == NetworkLibrary::EngineWebRequest) {
         const auto [success, error] =
-            co_await _webRequestWrapper->DownloadFileAsync(url, file.outputPath, token, check);
+            co_await _webRequestWrapper->DownloadFileAsync(url, file.outputPath, token, check, {file.resource.length});
         if (!success) Console::Warning(Format("⚠️ EngineWebRequest下载失败 {0}: {1}", url, error));
         co_return success;
     }
-    const auto answer = co_await _httpClient.GetToFile(url, file.outputPath, token, check);
+    const auto answer = co_await _httpClient.GetToFile(url, file.outputPath, token, check, {file.resource.length});
     if (!answer.IsSuccess())
         Console::Warning(Format("⚠️ HttpClient下载失败 {0}: HTTP {1}", url, StatusName(answer.status)));
     co_return answer.IsSuccess();

@@ -8,6 +8,8 @@ namespace {
 using engine::net::WebRequest;
 using Result = WebRequestTaskWrapper::Result;
 
+constexpr double kIdleSeconds = 600;
+
 Result Failure(std::string error) { return {false, std::move(error)}; }
 
 }  // namespace
@@ -15,17 +17,18 @@ Result Failure(std::string error) { return {false, std::move(error)}; }
 WebRequestTaskWrapper::WebRequestTaskWrapper() : _host(BackgroundDownloadExample::_persistentController) {}
 
 Task<Result> WebRequestTaskWrapper::DownloadFileAsync(std::string url, std::string localPath, engine::CancelToken token,
-                                                      BodyCheck check) const {
+                                                      BodyCheck check, BodyLimit limit) const {
     const engine::Completion<Result> completion;
     if (_host) {
-        const WebRequest request = WebRequest::Get(std::move(url));
+        WebRequest request = WebRequest::Get(std::move(url));
+        limit.On(request);
         const auto registration = token.OnCancel([request, completion] {
             if (request.IsDone()) return;
             completion.SetResult(Failure("请求被取消"));
             request.Abort();
         });
         co_await _host->StartRoutine(
-            DownloadFileCoroutine(request, std::move(localPath), std::move(check), completion));
+            DownloadFileCoroutine(request, std::move(localPath), std::move(check), limit, completion));
     }
     // The first result counts. There is none yet if the host is gone, or took the routine with it.
     completion.SetResult(Failure("协程运行器未初始化"));
@@ -33,23 +36,34 @@ Task<Result> WebRequestTaskWrapper::DownloadFileAsync(std::string url, std::stri
 }
 
 Task<> WebRequestTaskWrapper::DownloadFileCoroutine(WebRequest request, std::string localPath, BodyCheck check,
-                                                    engine::Completion<Result> completion) {
+                                                    BodyLimit limit, engine::Completion<Result> completion) {
     co_await request;
     if (!request.Succeeded()) {
-        completion.SetResult(Failure(Format("{0} (Code: {1})", request.Error(), request.Status())));
+        completion.SetResult(Failure(Format("{0} (Code: {1})", limit.ErrorOf(request), request.Status())));
         co_return;
     }
     const WriteResult written = WriteBodyNow(localPath, request.TakeBody(), {.check = std::move(check)});
     completion.SetResult(written ? Result{true} : Failure(written.message));
 }
 
-Task<FileClient::Answer> FileClient::Get(std::string url, engine::CancelToken token) const {
-    co_return {(co_await _client.Get(std::move(url), std::move(token))).Status()};
+Task<WebRequest> FileClient::Perform(std::string url, engine::CancelToken token, BodyLimit limit) const {
+    auto request = _client.NewRequest(std::move(url)).SetIdleTimeout(kIdleSeconds);
+    limit.On(request);
+    const auto registration = token.OnCancel([request] { request.Abort(); });
+    co_await request;
+    if (StateOf(request) == engine::net::RequestState::Finished) co_return request;
+    if (request.WasAborted()) throw base::CancelledError();
+    if (request.TimedOut()) throw base::TimeoutError(request.Error());
+    throw engine::net::WebError(limit.ErrorOf(request));
+}
+
+Task<FileClient::Answer> FileClient::Get(std::string url, engine::CancelToken token, BodyLimit limit) const {
+    co_return {(co_await Perform(std::move(url), std::move(token), limit)).Status()};
 }
 
 Task<FileClient::Answer> FileClient::GetToFile(std::string url, std::string path, engine::CancelToken token,
-                                               BodyCheck check) const {
-    WebRequest request = co_await _client.Get(std::move(url), token);
+                                               BodyCheck check, BodyLimit limit) const {
+    WebRequest request = co_await Perform(std::move(url), token, limit);
     const Answer answer{request.Status()};
     if (!answer.IsSuccess()) co_return answer;
 

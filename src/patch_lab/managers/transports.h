@@ -5,6 +5,7 @@
 
 #include "engine/net/http_client.h"
 #include "engine/scene/component.h"
+#include "framework/net/body_ceiling.h"
 #include "patch/transfer/write.h"
 
 // The two ways in which the task-based managers bring one URL into one file. Main thread only.
@@ -22,18 +23,18 @@ public:
     /// Binds to the host as it is now. Without one, every download fails.
     WebRequestTaskWrapper();
 
-    /// The request has no time-out. A body that `check` refuses is not written.
+    /// The request has no time-out. A body that `check` refuses is not written, nor one past `limit`.
     Task<Result> DownloadFileAsync(std::string url, std::string localPath, engine::CancelToken token = {},
-                                   BodyCheck check = nullptr) const;
+                                   BodyCheck check = nullptr, BodyLimit limit = {}) const;
 
 private:
     static Task<> DownloadFileCoroutine(engine::net::WebRequest request, std::string localPath, BodyCheck check,
-                                        engine::Completion<Result> completion);
+                                        BodyLimit limit, engine::Completion<Result> completion);
 
     Handle<engine::Component> _host;
 };
 
-/// A manager's HTTP client: ten minutes for each request, and its own name.
+/// A manager's HTTP client: ten minutes for each request to go without a byte, and its own name.
 class FileClient {
 public:
     struct Answer {
@@ -43,15 +44,17 @@ public:
     };
 
     explicit FileClient(std::string userAgent)
-        : _client{.timeout = 600, .defaultHeaders = {{"User-Agent", std::move(userAgent)}}} {}
+        : _client{.timeout = 0, .defaultHeaders = {{"User-Agent", std::move(userAgent)}}} {}
 
-    /// Both throw when no answer comes. The first drops the body; the second writes that of a success, and throws
-    /// IoError when `check` refuses it or the write fails.
-    Task<Answer> Get(std::string url, engine::CancelToken token) const;
-    Task<Answer> GetToFile(std::string url, std::string path, engine::CancelToken token,
-                           BodyCheck check = nullptr) const;
+    /// Both throw when no whole answer comes, a body past `limit` too. The first drops the body; the second writes
+    /// that of a success, and throws IoError when `check` refuses it or the write fails.
+    Task<Answer> Get(std::string url, engine::CancelToken token, BodyLimit limit = {}) const;
+    Task<Answer> GetToFile(std::string url, std::string path, engine::CancelToken token, BodyCheck check = nullptr,
+                           BodyLimit limit = {}) const;
 
 private:
+    Task<engine::net::WebRequest> Perform(std::string url, engine::CancelToken token, BodyLimit limit) const;
+
     engine::net::HttpClient _client;
 };
 
