@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "engine/loop/loop.h"
 #include "engine/net/http_client.h"
+#include "framework/net/body_ceiling.h"
 #include "framework/net/downloaders.h"
 #include "framework/net/hfr.h"
 #include "framework/net/http_request.h"
@@ -151,6 +152,42 @@ TEST_F(Requests, OnlyAFlawlessCertificateIsAccepted) {
         const auto request = HttpRequest::Get(secure.Url("/"));
         Settle();
         EXPECT_EQ(request.Succeeded(), certificate == TestServer::Certificate::Valid);
+    }
+}
+
+TEST_F(Requests, ABodyPastItsCeilingFailsInWordsThatNameItsSetting) {
+    const BodyCeiling ceiling{"A test body", "ceilings.test", 4};
+    server.Serve("/five", "12345");
+    server.Answer("/inflating", {.body = "12345", .gzip = true});
+    server.Answer("/unannounced", {.body = "12345", .chunked = true});
+    const auto run = [&](engine::net::WebRequest request) {
+        request.Send();
+        RunUntil([&] { return request.IsDone(); });
+        return request;
+    };
+    const auto get = [&](std::string_view path) { return engine::net::WebRequest::Get(server.Url(path)); };
+    const std::string ceilingText = "A test body is larger than its ceiling of 4 bytes (ceilings.test)";
+    EXPECT_EQ(ceiling.Text(), ceilingText);
+
+    for (const char* path : {"/five", "/inflating", "/unannounced"}) {
+        const auto request = run(ceiling.On(get(path)));
+        EXPECT_TRUE(ceiling.Stopped(request)) << path;
+        EXPECT_EQ(ceiling.ErrorOf(request), ceilingText) << path;
+    }
+    // Other failures keep their own words, and other ceilings are not this one.
+    const auto missing = run(ceiling.On(get("/missing")));
+    EXPECT_FALSE(ceiling.Stopped(missing));
+    EXPECT_EQ(ceiling.ErrorOf(missing), missing.Error());
+    EXPECT_TRUE(run(ceiling.On(get("/a"))).Succeeded());
+
+    // A file's own length decides where its record gives one, however far off the ceiling is.
+    const std::pair<int64_t, std::string> limits[] = {
+        {5, ""}, {3, engine::net::BodyTooLargeText(3)}, {0, ceilingText}, {-1, ceilingText}};
+    for (const auto& [length, error] : limits) {
+        const BodyLimit limit{length, &ceiling};
+        auto request = get("/five");
+        limit.On(request);
+        EXPECT_EQ(limit.ErrorOf(run(request)), error) << length;
     }
 }
 

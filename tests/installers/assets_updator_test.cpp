@@ -6,10 +6,12 @@
 #include "base/crypto/digest.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
+#include "base/scope_guard.h"
 #include "engine/assets/sprite.h"
 #include "engine/loop/time.h"
 #include "engine/net/network.h"
 #include "framework/files/unix_path.h"
+#include "framework/net/body_ceiling.h"
 #include "installers/register_types.h"
 #include "launcher/game.h"
 #include "support/assets/packed_assets_test.h"
@@ -161,6 +163,24 @@ TEST_F(CdnUpdate, ASilentMirrorGivesWayToTheNext) {
     EXPECT_TRUE(Download());
     EXPECT_EQ(Installed(), (Files{{"a", "1234"}, {"b", "56"}}));
     EXPECT_EQ(reported, 4);
+}
+
+TEST_F(CdnUpdate, ABodyPastItsLengthOrItsCeilingGivesWayToTheNextMirror) {
+    Publish({Offer("a", "1234")});
+    const uint64_t ceiling = manifestCeiling.Bytes();
+    manifestCeiling.Set(64 * 1024);
+    const base::ScopeGuard restore([&] { manifestCeiling.Set(ceiling); });
+    // Both begin as the sound ones do, and inflate to more than a megabyte.
+    const std::string blanks(1 << 20, ' ');
+    first.Answer(kList, {.body = site.Read(kList.substr(1)) + blanks, .gzip = true});
+    first.Answer(PathOf("3/a"), {.body = "1234" + blanks, .gzip = true});
+
+    ASSERT_TRUE(Check());
+    EXPECT_TRUE(ConsoleHas(manifestCeiling.Text()));
+    EXPECT_TRUE(Download());
+    EXPECT_EQ(Installed(), (Files{{"a", "1234"}}));
+    EXPECT_TRUE(ConsoleHas(engine::net::BodyTooLargeText(4)));
+    EXPECT_EQ(first.RequestCount(PathOf("3/a")), 1);
 }
 
 TEST_F(CdnUpdate, AFileThatNoMirrorServesSoundlyInstallsNothing) {

@@ -97,6 +97,9 @@ TEST_F(ZipDownload, ResumesWhateverTheFirstMirrorAnswers) {
         {"other range",
          {.status = 206, .body = archive, .headers = {{"Content-Range", "bytes 0-9/9"}}},
          "b bytes=1000-"},
+        // A rest that overruns the archive spoils what came before it; one longer than the whole is never written.
+        {"longer", {.body = archive + std::string(500, '!')}, "b bytes=0-"},
+        {"longer than the whole", {.body = archive + archive}, "b bytes=1000-"},
     };
     for (const auto& [name, reply, nextRange] : cases) {
         SCOPED_TRACE(name);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/json.h"
+#include "base/scope_guard.h"
 #include "engine/application.h"
 #include "engine/loop/time.h"
 #include "framework/events/event_center.h"
@@ -8,6 +9,7 @@
 #include "framework/log/rd.h"
 #include "launcher/build_settings.h"
 #include "launcher/net/network_lines.h"
+#include "launcher/settings/settings_fetch.h"
 #include "launcher/tables/download_event_definition.h"
 #include "support/launcher/launcher_test.h"
 
@@ -95,6 +97,31 @@ TEST_F(SettingsTest, AnErrorStatusSwitchesNoLineAndOffersRetryOrQuit) {
 
     dialogs[0].close();
     EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+TEST_F(SettingsTest, ADocumentPastItsCeilingCostsItsLineAtOnce) {
+    CreateGame();
+    const uint64_t ceiling = remoteSettingsCeiling.Bytes();
+    remoteSettingsCeiling.Set(64 * 1024);
+    const base::ScopeGuard restore([&] { remoteSettingsCeiling.Set(ceiling); });
+    // Small on the way, and a megabyte once inflated.
+    const Reply bomb{.body = SettingsDocument(R"({"resv": 2})") + std::string(1 << 20, ' '), .gzip = true};
+    server.Answer("/line*", bomb);
+
+    const double start = engine::Time::Scaled();
+    EXPECT_FALSE(Fetch());
+    EXPECT_EQ(server.RequestCount(), 3);
+    EXPECT_LT(engine::Time::Scaled() - start, 2) << "no line waited out its time-out";
+    EXPECT_TRUE(ConsoleHas("Production request failed: " + remoteSettingsCeiling.Text()));
+    EXPECT_THAT(remoteSettingsCeiling.Text(), HasSubstr("ceilings.remoteSettings"));
+    ASSERT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(dialogs[0].description, "NetworkError");
+
+    server.Serve("/line*", SettingsDocument(R"({"resv": 3})"));
+    server.Answer(NetworkLines::GetVersionUrl().substr(server.Url().size()), bomb);
+    EXPECT_TRUE(Fetch());
+    EXPECT_EQ(Game::assetVersion(), "3");
+    EXPECT_EQ(dialogs.size(), 1U);
 }
 
 TEST_F(SettingsTest, TheLineThatAnswersOverHttpsSelectsFromTheLists) {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +48,7 @@ void Program::Signal(int signal) const {
 
 Outcome Program::Wait() {
     while (!_exitCode) Reap(0);
-    return {*_exitCode, _streams.Read("output"), _streams.Read("errors")};
+    return {*_exitCode, _streams.Read("output"), _streams.Read("errors"), _peakMemoryKiB};
 }
 
 bool Program::WaitForOutput(std::string_view text) {
@@ -58,8 +59,10 @@ void Program::Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
 void Program::Reap(int options) {
     int status = 0;
-    if (_exitCode || waitpid(_id, &status, options) != _id) return;
+    rusage usage{};
+    if (_exitCode || wait4(_id, &status, options, &usage) != _id) return;
     _exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    _peakMemoryKiB = usage.ru_maxrss;
 }
 
 }  // namespace support

@@ -17,6 +17,8 @@ struct Outcome {
     int exitCode = 0;
     std::string output;
     std::string errors;
+    /// The most memory that it held at once, in KiB, as the kernel counts it.
+    long peakMemoryKiB = 0;
 };
 
 /// A child process, running from its construction. It is killed when this goes, or the test's process does.
@@ -49,6 +51,7 @@ private:
     TempFolder _streams;
     pid_t _id;
     std::optional<int> _exitCode;
+    long _peakMemoryKiB = 0;
 };
 
 }  // namespace support
