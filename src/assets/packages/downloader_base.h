@@ -17,6 +17,8 @@ public:
         std::string version;
         /// In lower case. Empty for no check.
         std::string md5;
+        /// In bytes; 0 where it is not known. A longer body is refused.
+        uint64_t size = 0;
     };
 
     /// After each file is written.
@@ -27,8 +29,8 @@ public:
     base::Callback<void(const std::string&)> onError;
 
     [[nodiscard]] virtual int64_t GetDownloadQueueFileSize() { return 0; }
-    virtual void AddToDownloadQueue(std::string name, std::string version, std::string md5) {
-        _fileQueue.push_back({std::move(name), std::move(version), std::move(md5)});
+    virtual void AddToDownloadQueue(std::string name, std::string version, std::string md5, uint64_t size = 0) {
+        _fileQueue.push_back({std::move(name), std::move(version), std::move(md5), size});
     }
     virtual void Start() { _total = remain(); }
     /// Empties the queue and drops the callbacks.

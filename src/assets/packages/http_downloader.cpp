@@ -114,10 +114,12 @@ engine::Task<HttpDownloader::Failure> HttpDownloader::Fetch(FileInfo file) {
     const std::string url = UrlOf(file);
     if (debugable) engine::Console::Log(url);
     _currentDownloadedBytes = 0;
-    auto request = ceiling->On(engine::net::WebRequest::Get(url));
+    auto request = engine::net::WebRequest::Get(url);
+    const BodyLimit limit{static_cast<int64_t>(file.size), ceiling};
+    limit.On(request);
     _request = request;
     co_await request;
-    if (!request.Succeeded()) co_return RetryOnNextMirror(std::move(file), url + ":" + ceiling->ErrorOf(request));
+    if (!request.Succeeded()) co_return RetryOnNextMirror(std::move(file), url + ":" + limit.ErrorOf(request));
 
     const uint64_t size = request.Body().size();
     bool isWritten = false;

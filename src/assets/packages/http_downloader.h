@@ -31,7 +31,7 @@ public:
     /// Logs every request's address.
     static inline bool debugable = false;
 
-    /// What a file may hold: it is checked whole, in memory. One past it fails on its mirror.
+    /// What a file of no known size may hold: it is checked whole, in memory. One past it fails on its mirror.
     const BodyCeiling* ceiling = &fileCeiling;
 
     /// Throws IoError when the folder cannot be made.

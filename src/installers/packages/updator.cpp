@@ -129,7 +129,7 @@ bool Updator::CheckAsset() {
 void Updator::Queue(const std::string& name, const Asset& asset) {
     // The update could never be whole, so it does not begin.
     if (!base::IsInsideFolder(name)) throw base::FormatError(name + ":The name lies outside the download folder");
-    downloader->AddToDownloadQueue(name, std::to_string(asset.VersionCode), asset.Md5);
+    downloader->AddToDownloadQueue(name, std::to_string(asset.VersionCode), asset.Md5, asset.Size);
     _folders.insert(base::FolderOf(PathOf(name)));
     ++totalCount;
     totalBytes += asset.Size;

@@ -79,15 +79,21 @@ TEST_F(HttpDownloaderTest, AFailureKeepsTheFileForARetryFromInsideTheCallback) {
 
 TEST_F(HttpDownloaderTest, EveryKindOfFailureIsReportedAndWritesNothing) {
     server.Serve("/good/*", "bytes");
+    const BodyCeiling ceiling{"A test file", "ceilings.testFiles", 4};
     const struct {
         std::vector<std::string> mirrors;
         std::string name, md5, error;
+        uint64_t size = 0;
+        const BodyCeiling* ceiling = &fileCeiling;
     } cases[] = {{{}, "a", "", "/1/a:"},
                  {{server.Url("/good")}, "a", base::ToUpper(base::Md5Hex("bytes")), "MD5 mismatch"},
-                 {{server.Url("/good")}, "sub/a", "", "no folder"}};
+                 {{server.Url("/good")}, "sub/a", "", "no folder"},
+                 {{server.Url("/good")}, "a", "", "/good/1/a:" + engine::net::BodyTooLargeText(4), 4},
+                 {{server.Url("/good")}, "a", "", "/good/1/a:" + ceiling.Text(), 0, &ceiling}};
     for (const auto& each : cases) {
         Use(each.mirrors);
-        downloader->AddToDownloadQueue(each.name, "1", each.md5);
+        downloader->ceiling = each.ceiling;
+        downloader->AddToDownloadQueue(each.name, "1", each.md5, each.size);
         RunUntilError();
         EXPECT_THAT(errors, ElementsAre(HasSubstr(each.error)));
         EXPECT_EQ(downloader->remain(), 1);
