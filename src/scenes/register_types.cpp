@@ -1,5 +1,6 @@
 #include "scenes/register_types.h"
 
+#include "assets/loading/damaged_bundles.h"
 #include "base/reflection/type_builder.h"
 #include "installers/register_types.h"
 #include "scenes/dialogs/animated_button.h"
@@ -8,6 +9,7 @@
 #include "scenes/dialogs/user_private_controller.h"
 #include "scenes/download/assets_base.h"
 #include "scenes/download/assets_controller.h"
+#include "scenes/download/hand_over.h"
 #include "scenes/layout/download_expansion.h"
 #include "scenes/layout/open_assets_controller.h"
 #include "scenes/splash/splash.h"
@@ -31,6 +33,7 @@ void RegisterDownloadScene() {
     base::Register<AssetsBase>("AssetsBase");
     base::Register<OpenAssetsController>("OpenAssetsController");
     base::Register<DownloadExpansion>("DownloadExpansion");
+    DamagedBundles::SetListener(&HandOver::DistrustBundle);
 }
 
 }  // namespace

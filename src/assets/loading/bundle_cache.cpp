@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "assets/loading/bundle_location.h"
+#include "assets/loading/damaged_bundles.h"
 #include "base/text/strings.h"
 #include "engine/async/waits.h"
 #include "framework/log/zorv_debug.h"
@@ -79,6 +80,7 @@ std::shared_ptr<engine::Bundle> BundleCache::LoadAssetBundle(const std::string& 
         ZORVDebug::LogError("[AssetBundleLoader.LoadAssetBundle] LoadFromFile failed! Path=" + file.Path +
                             " Error:" + error.what());
     }
+    DamagedBundles::Report(file.Path);
     return nullptr;
 }
 
@@ -129,6 +131,7 @@ Task<> BundleCache::OpenOneAsync(std::string name) {
     } else if (!bundle) {
         ZORVDebug::LogError("[AssetBundleLoader] AssetBundle.LoadFromFileAsync failed! Path=" + file.Path);
         _loadingStatus[name] = ABStatus::Failed;
+        DamagedBundles::Report(file.Path);
     } else {
         Store(name, std::move(bundle));
         refs[name] = 0;

@@ -4,6 +4,7 @@
 
 #include "assets/loading/bundle_location.h"
 #include "assets/loading/bundle_naming.h"
+#include "assets/loading/damaged_bundles.h"
 #include "assets/manifests/assets_manifest.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
@@ -65,6 +66,7 @@ std::optional<Error> BundleManifest::LoadDependencies(const std::string& manifes
 
     const auto bundle = engine::Bundle::Open(file, _offset);
     if (!bundle) {
+        if (base::FileExists(file)) DamagedBundles::Report(file);
         return ReportToConsole(
             Format("[BundleManifest.Load] AssetBundle.LoadFromFile failed! Please check is the path correct or bundle "
                    "file is valid! Dump: manifestPath={0} Path={1}",
@@ -72,6 +74,7 @@ std::optional<Error> BundleManifest::LoadDependencies(const std::string& manifes
     }
     manifest = bundle->Load<engine::BundleIndex>(engine::BundleIndex::kEntryName);
     if (!manifest) {
+        DamagedBundles::Report(file);
         return ReportToConsole(
             Format("[BundleManifest.Load] AssetBundle.LoadAsset failed! Please check is the bundle contains manifest "
                    "info! Dump: manifestPath={0} ab={1} Path={2}",
@@ -91,12 +94,16 @@ std::optional<Error> BundleManifest::LoadAssetPaths() {
             UnixPath::Combine(engine::Application::BuiltinFolder(), bundlePath, kReflectionManifestFile));
     }
     const auto [text, readError] = isInstalled ? ReadInstalledText(path) : FetchBuiltinText(path);
-    if (readError) return readError;
+    if (readError) {
+        if (isInstalled) DamagedBundles::Report(path);
+        return readError;
+    }
 
     auto [record, parseError] = BuildTool::AssetsManifest::StringConvert(text);
     reflectionManifest = record ? std::make_shared<BuildTool::AssetsManifest>(*std::move(record)) : nullptr;
-    if (parseError) return Format("加载清单失败：{0} path: {1}", *parseError, path);
-    return {};
+    if (!parseError) return {};
+    if (isInstalled) DamagedBundles::Report(path);
+    return Format("加载清单失败：{0} path: {1}", *parseError, path);
 }
 
 Fallible<std::optional<std::string>> BundleManifest::FindBundle(const std::string& assetName) const {

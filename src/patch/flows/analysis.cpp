@@ -13,7 +13,18 @@ struct LocalState {
     /// Absent without a local manifest.
     std::optional<int> header;
     bool hasPendingFiles = false;
+    /// Files of the target that have gone or changed their length since it was installed.
+    int damagedFiles = 0;
 };
+
+/// Marks the damaged files of an installed version pending. They are marked as of no version, so that the merge which
+/// ends the repair drops their entries, and an entry whose file the target no longer lists is not looked for again.
+int MarkDamagedFilesPending(const PatchFolder& folder) {
+    std::vector<ResourceInfo> damaged = FindDamagedFiles(folder);
+    for (ResourceInfo& entry : damaged) entry = {.name = std::move(entry.name)};
+    if (!damaged.empty()) PendingFiles(folder.OutputDir()).Add(damaged);
+    return static_cast<int>(damaged.size());
+}
 
 LocalState ReadLocalState(const PatchFolder& folder, int target) {
     base::CreateFolder(folder.OutputDir());
@@ -21,7 +32,13 @@ LocalState ReadLocalState(const PatchFolder& folder, int target) {
     std::optional<int> header;
     if (base::FileExists(path)) header = DownloadService::GetManifestPatchVersion(path);
     if (!header || *header < 1 || *header > target) folder.MarkUnrecordedFilesPending();
-    return {header, PendingFiles::ExistIn(folder.OutputDir())};
+    LocalState state{header, PendingFiles::ExistIn(folder.OutputDir())};
+    // Otherwise the header alone would vouch for every file. The selection looks at them when it runs.
+    if (header == target && !state.hasPendingFiles) {
+        state.damagedFiles = MarkDamagedFilesPending(folder);
+        state.hasPendingFiles = state.damagedFiles > 0;
+    }
+    return state;
 }
 
 struct Selection {
@@ -88,6 +105,9 @@ private:
             co_await Downgrade();
         } else if (target > _localVersion) {
             Log("[HighSpeedBackgroundDownloader] 📊 本地版本 {0} < 目标版本 {1}, 需要更新", _localVersion, target);
+        } else if (local.damagedFiles > 0) {
+            Log("[HighSpeedBackgroundDownloader] 📊 本地版本 {0} 有 {1} 个文件缺失或长度不符，重新校验", target,
+                local.damagedFiles);
         } else if (local.hasPendingFiles) {
             Log("[HighSpeedBackgroundDownloader] 📊 上次更新未完成，重新校验版本 {0}", target);
         } else {

@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "framework/files/unix_path.h"
+#include "patch/install/pending_files.h"
 #include "patch/log.h"
 #include "patch/records/manifest_text.h"
 #include "patch/transfer/download_service.h"
@@ -26,9 +27,25 @@ bool PatchFolder::HasFile(const std::string& name) const {
     return path && base::FileExists(*path);
 }
 
+std::optional<int64_t> PatchFolder::FileSizeOf(const std::string& name) const {
+    const auto path = PathUnder(_outputDir, name);
+    return path ? base::FileSize(*path) : std::nullopt;
+}
+
 bool PatchFolder::HasIntactFile(const ResourceInfo& resource) const {
     const auto path = PathUnder(_outputDir, resource.name);
     return path && base::CheckFile(*path, resource.Expected()) == base::Integrity::Intact;
+}
+
+bool PatchFolder::MarkFilePending(const std::string& path) const {
+    std::string prefix = UnixPath::ToUnixPath(_outputDir);
+    if (!prefix.ends_with('/')) prefix += '/';
+    if (!path.starts_with(prefix)) return false;
+    const ResourceInfo entry{.name = path.substr(prefix.size())};
+    if (!HasFile(entry.name)) return false;
+    PendingFiles(_outputDir).Add({&entry, 1});
+    LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 已安装的文件无法使用，将重新下载: {0}", entry.name);
+    return true;
 }
 
 std::vector<ResourceInfo> PatchFolder::LoadVersionStatusManifest() const {

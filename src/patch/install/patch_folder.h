@@ -36,6 +36,8 @@ public:
     [[nodiscard]] std::string GetManifestPath(const std::string& platform) const;
     /// False for a name that leads out of the folder.
     [[nodiscard]] bool HasFile(const std::string& name) const;
+    /// Absent for a missing file and for a name that leads out of the folder.
+    [[nodiscard]] std::optional<int64_t> FileSizeOf(const std::string& name) const;
     /// Whether the file is there with the length and the digest that the entry states.
     [[nodiscard]] bool HasIntactFile(const ResourceInfo& resource) const;
 
@@ -61,6 +63,9 @@ public:
     std::vector<ResourceInfo> CleanVersionStatusManifest(int targetVersion) const;
     /// Deletes the files and their temp records.
     void RemoveLocalResources(std::span<const ResourceInfo> resources) const;
+    /// Marks the file of that full path pending, so that the next analysis fetches it again whatever the local manifest
+    /// says. False for a path that does not name a file in the folder. Throws IoError.
+    bool MarkFilePending(const std::string& path) const;
     /// Finds the files that a damaged local manifest has forgotten in the manifest that was fetched last, so that a
     /// downgrade can still remove them. Throws IoError.
     void MarkUnrecordedFilesPending() const;

@@ -18,7 +18,7 @@
 namespace lumbra::PatchDownloader {
 namespace {
 
-enum class FileState { Unlisted, Unchecked, Missing, VersionBehind, ChecksumDiffers, UpToDate };
+enum class FileState { Unlisted, Unchecked, Missing, WrongLength, VersionBehind, ChecksumDiffers, UpToDate };
 using enum FileState;
 
 /// The local manifest by name, ignoring case, without the pending files.
@@ -37,12 +37,28 @@ public:
         const auto place = _byName.find(resource.name);
         if (place == _byName.end()) return Unlisted;
         if (_folder.OutputDir().empty()) return Unchecked;
-        if (!_folder.HasFile(resource.name)) return Missing;
+        if (const FileState state = DiskStateOf(*place->second); state != UpToDate) return state;
         if (IsLocalResourceUpToDate(*place->second, resource)) return UpToDate;
         return place->second->patchVer < resource.patchVer ? VersionBehind : ChecksumDiffers;
     }
 
+    /// The entries whose file is missing or has another length than they state.
+    [[nodiscard]] std::vector<ResourceInfo> Damaged() const {
+        std::vector<ResourceInfo> damaged;
+        for (const auto& [name, entry] : _byName) {
+            if (DiskStateOf(*entry) != UpToDate) damaged.push_back(*entry);
+        }
+        return damaged;
+    }
+
 private:
+    /// A size is all that can be had without reading the file. An entry that a stray file was given has none.
+    [[nodiscard]] FileState DiskStateOf(const ResourceInfo& entry) const {
+        const std::optional<int64_t> size = _folder.FileSizeOf(entry.name);
+        if (!size) return Missing;
+        return entry.length >= 0 && *size != entry.length ? WrongLength : UpToDate;
+    }
+
     const PatchFolder& _folder;
     std::vector<ResourceInfo> _entries;
     std::unordered_map<std::string_view, const ResourceInfo*, base::CaselessHash, base::CaselessEqual> _byName;
@@ -142,6 +158,8 @@ std::vector<ResourceInfo> FilterExistingFilesWithTempRecords(const PatchFolder& 
         if (state == Unchecked) LogWarning("[HighSpeedBackgroundDownloader] ⚠️ outputDir 未初始化，无法校验本地文件");
         if (state == Missing)
             LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 版本记录存在但磁盘缺失文件: {0}", resource.name);
+        if (state == WrongLength)
+            LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 磁盘文件长度与版本记录不符: {0}", resource.name);
         const bool isRecorded = state == Unlisted && consultsRecords && MatchesTempRecord(resource, folder);
         upToDate += state == UpToDate;
         recorded += isRecorded;
@@ -177,6 +195,18 @@ std::vector<ResourceInfo> FilterExistingFilesForAnalysis(const PatchFolder& fold
     return result;
 }
 
+std::vector<ResourceInfo> FindDamagedFiles(const PatchFolder& folder) {
+    std::vector<ResourceInfo> damaged = InstalledFiles(folder).Damaged();
+    for (const ResourceInfo& entry : damaged) {
+        if (folder.HasFile(entry.name)) {
+            LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 磁盘文件长度与版本记录不符: {0}", entry.name);
+        } else {
+            LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 版本记录存在但磁盘缺失文件: {0}", entry.name);
+        }
+    }
+    return damaged;
+}
+
 std::vector<ResourceInfo> ChooseDownloadTargets(const PatchFolder& folder, std::span<const ResourceInfo> kept,
                                                 int manifestCount, int targetVersion) {
     Log("[DownloadVersionMatchedCoroutine] 📋 检查版本状态文件: {0}", folder.GetVersionStatusManifestPath());
@@ -196,7 +226,7 @@ std::vector<ResourceInfo> ChooseDownloadTargets(const PatchFolder& folder, std::
     Log("📊 清单文件分析: 共 {0} 个文件", manifestCount);
     Log("📊 版本过滤: 版本 {0} 及以下共包含 {1} 个文件", targetVersion, kept.size());
     Log("📊 本地检查: 已匹配 {0} 个文件，因版本落后需更新 {1} 个，因校验差异需补丁 {2} 个", counts[UpToDate],
-        counts[VersionBehind] + counts[Unlisted], counts[ChecksumDiffers]);
+        counts[VersionBehind] + counts[Unlisted], counts[ChecksumDiffers] + counts[WrongLength]);
     if (counts[Missing] > 0) Log("📊 本地记录缺失但磁盘无文件: {0} 个", counts[Missing]);
     Log("📊 需下载: {0} 个文件", targets.size());
     return targets;

@@ -1,10 +1,12 @@
 #include "scenes/download/hand_over.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "assets/loading/asset_bundle_loader.h"
 #include "assets/loading/asset_wapper_loader.h"
 #include "assets/loading/bundle_manifest.h"
+#include "assets/loading/damaged_bundles.h"
 #include "base/exception.h"
 #include "base/scope_guard.h"
 #include "engine/application.h"
@@ -69,7 +71,10 @@ void HandOver::GotoLogin(bool filesHaveChanged) {
     if (_isLoading || _hasOpenedReady) return;
     ZORVDebug::Log("[GotoLogin] 🎯 Starting scene transition logic");
     ReportFirstSuccess();
+    const int damaged = DamagedBundles::Count();
     InitializeAssetWapperLoader();
+    // The bundles' index is refused: nothing of the game would load, and a retry fetches it again.
+    if (DamagedBundles::Count() > damaged) return onFailed();
     if (Game::HotfixDllInit() && filesHaveChanged && !_hotDllDic.empty()) return RestartApp();
 
     DestoryReadyObj();
@@ -82,6 +87,17 @@ void HandOver::GotoLogin(bool filesHaveChanged) {
     _panel.SetVisible(true);
     ShowCheck("");
     _host.StartRoutine(LoadDllAndOpenReadyCoroutine());
+}
+
+bool HandOver::DistrustBundle(const std::string& path) try {
+    static std::unordered_set<std::string> distrusted;
+    if (distrusted.contains(path)) return true;
+    if (!PatchDownloader::HighSpeedBackgroundDownloader::Instance()->Folder().MarkFilePending(path)) return false;
+    distrusted.insert(path);
+    return true;
+} catch (const base::IoError& error) {
+    ZORVDebug::LogException(error);
+    return false;
 }
 
 void HandOver::InitializeAssetWapperLoader() {

@@ -20,8 +20,8 @@ public:
 
     /// "Ready" has opened, and this object outlasts it.
     Callback<void()> onOpened;
-    /// A module could not be loaded, which the next update fetches again, or "Ready" could not be opened. Either way
-    /// the hand-over can be asked for again.
+    /// A module or the bundles' index could not be loaded, which the next update fetches again, or "Ready" could not be
+    /// opened. Either way the hand-over can be asked for again.
     Callback<void()> onFailed;
 
     /// The modules are loaded in a routine of `host`.
@@ -32,6 +32,9 @@ public:
     /// Does nothing while the modules are loading, or once "Ready" has been asked for.
     void GotoLogin(bool filesHaveChanged);
 
+    /// Marks an installed bundle that the loaders refuse pending, so that the next update fetches it again. False for
+    /// a file that no update installed.
+    static bool DistrustBundle(const std::string& path);
     /// Rebuilds the asset facade, so that it finds what has just been installed.
     static void InitializeAssetWapperLoader();
     /// Destroys the persistent objects that an earlier run of the game has marked with `DontDestroy`.
