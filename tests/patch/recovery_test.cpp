@@ -219,6 +219,67 @@ TEST_F(Recovery, DamagedRecordsCostOnlyAFetch) {
     }
 }
 
+TEST_F(Recovery, AnInstalledVersionFetchesAgainWhatHasGoneOrChangedItsLength) {
+    mirror.Publish(14, MakePatchFiles(10));
+    ASSERT_TRUE(Update(14));
+    ASSERT_TRUE(base::FileExists(folder + "/download_progress.json"));
+    const std::string name = "d0/f00000.bundle";
+    const std::string sound = mirror.Files(14).at(name);
+    const std::pair<const char*, std::optional<std::string>> harms[] = {
+        {"gone", std::nullopt}, {"cut", sound.substr(0, 10)}, {"grown", sound + "!"}};
+    for (const auto& [what, bytes] : harms) {
+        SCOPED_TRACE(what);
+        bytes ? (void)data.Write("bundles/" + name, *bytes) : base::DeleteFile(folder + "/" + name);
+        Restart();
+        mirror.server.ClearRecords();
+        EXPECT_EQ(Analyze(14), (Analysis{true, 100, 1}));
+        EXPECT_TRUE(Download());
+        EXPECT_THAT(mirror.RequestedFiles(), ElementsAre(name));
+        EXPECT_EQ(Installed(), mirror.Files(14));
+        EXPECT_FALSE(IsUpdatePending());
+    }
+
+    // A start reads no file, so other bytes of the same length pass until a loader refuses them and marks the file.
+    std::string changed = sound;
+    changed[50] ^= 1;
+    data.Write("bundles/" + name, changed);
+    data.Write("elsewhere", "x");
+    Restart();
+    mirror.server.ClearRecords();
+    EXPECT_EQ(Analyze(14), (Analysis{true, 0, 0}));
+    EXPECT_EQ(mirror.server.RequestCount(), 0);
+    EXPECT_FALSE(downloader->Folder().MarkFilePending(folder + "/missing"));
+    EXPECT_FALSE(downloader->Folder().MarkFilePending(data / "elsewhere"));
+    EXPECT_TRUE(downloader->Folder().MarkFilePending(folder + "/" + name));
+    Restart();
+    EXPECT_EQ(Analyze(14), (Analysis{true, 100, 1}));
+    EXPECT_TRUE(Download());
+    EXPECT_EQ(Installed(), mirror.Files(14));
+
+    // On the way to another version, a cut file is fetched too, though its entry is current.
+    mirror.Publish(15, {{"new", "n"}});
+    data.Write("bundles/kept", "");
+    mirror.server.ClearRecords();
+    EXPECT_TRUE(Update(15));
+    EXPECT_THAT(mirror.RequestedFiles(), ElementsAre("kept", "new"));
+    EXPECT_EQ(Installed(), mirror.Files(15));
+}
+
+TEST_F(Recovery, AGoneFileThatTheTargetNoLongerListsIsLookedForOnce) {
+    ASSERT_TRUE(Update(13));
+    auto entries = mirror.Entries(13);
+    std::erase_if(entries, [](const ResourceInfo& entry) { return entry.name == "added"; });
+    mirror.PublishManifest(13, entries);
+    base::DeleteFile(folder + "/added");
+    for (const bool asksTheMirror : {true, false}) {
+        Restart();
+        mirror.server.ClearRecords();
+        EXPECT_EQ(Analyze(13), (Analysis{true, 0, 0}));
+        EXPECT_EQ(mirror.server.RequestCount() > 0, asksTheMirror);
+    }
+    EXPECT_EQ(Header(), 13);
+}
+
 TEST_F(Recovery, LeftoversOfAKilledWriteAreSwept) {
     const std::string leftover = data.Write("bundles/d/.00000000-1-1.staged~", "half");
     Step();

@@ -204,6 +204,50 @@ TEST_F(Faults, AChangedModuleIsRefusedThoughItsManifestVouchesForIt) {
     EXPECT_THAT(Fetched(), testing::Contains(name));
 }
 
+struct Harm {
+    const char* name;
+    /// A bundle path; the index of all bundles is "bundles".
+    const char* bundle;
+    void (*spoil)(std::string& bytes);
+    /// The start that reaches the game.
+    int healingStart;
+};
+
+void PrintTo(const Harm& harm, std::ostream* out) { *out << harm.name; }
+
+class HarmedBundles : public Faults, public testing::WithParamInterface<Harm> {};
+
+TEST_P(HarmedBundles, AreWholeAgainWithinTwoStarts) {
+    const Harm& harm = GetParam();
+    ASSERT_TRUE(ReachedGame(Play("confirm"), 2));
+    const std::string name = harm.bundle == std::string("bundles") ? harm.bundle : base::Md5Hex(harm.bundle);
+    std::string bytes = data.Read("bundles/" + name);
+    harm.spoil(bytes);
+    bytes.empty() ? base::DeleteFile(data / ("bundles/" + name)) : (void)data.Write("bundles/" + name, bytes);
+
+    // A retry is offered where the hand-over meets the damage, before the game's code is loaded.
+    Outcome outcome = Play("confirm,confirm");
+    EXPECT_EQ(base::Contains(outcome.output, "sample game ready"), harm.healingStart == 1) << outcome.output;
+    if (harm.healingStart == 2) outcome = Play("confirm");
+    EXPECT_TRUE(ReachedGame(outcome, 2));
+    EXPECT_THAT(Fetched(), testing::ElementsAre(name));
+    EXPECT_TRUE(ReachedGame(Play(), 2));
+}
+
+void Delete(std::string& bytes) { bytes.clear(); }
+void Cut(std::string& bytes) { bytes.resize(1000); }
+void Overwrite(std::string& bytes) {
+    std::mt19937 random(19);
+    for (char& byte : bytes) byte = static_cast<char>(random());
+}
+
+constexpr const char* kScreens = "assets/assetpack/base/foldergameui/screens";
+
+INSTANTIATE_TEST_SUITE_P(Faults, HarmedBundles,
+                         testing::Values(Harm{"Deleted", kScreens, Delete, 1}, Harm{"Cut", kScreens, Cut, 1},
+                                         Harm{"Overwritten", kScreens, Overwrite, 2},
+                                         Harm{"OverwrittenIndex", "bundles", Overwrite, 1}));
+
 struct Damage {
     const char* name;
     std::string (*spoil)(const std::string& manifest);

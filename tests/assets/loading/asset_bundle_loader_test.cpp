@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "assets/loading/damaged_bundles.h"
 #include "base/files/files.h"
 #include "engine/assets/sprite.h"
 #include "support/assets/packed_assets_test.h"
@@ -120,6 +121,37 @@ TEST_F(BundleLoading, AMissingOrBrokenFileFailsOnlyItsOwnLoads) {
     packer.Write(data / "bundles");
     EXPECT_FALSE(Await(Start("shop")));
     EXPECT_TRUE(loader->Load<Sprite>("shop", "icon", true).result->texture);
+}
+
+TEST_F(BundleLoading, AFileThatIsThereButRefusedIsReportedToWhoeverInstalledIt) {
+    std::vector<std::string> reports;
+    DamagedBundles::SetListener([&](const std::string& path) {
+        reports.push_back(path);
+        return path.starts_with(data.Path());
+    });
+    base::DeleteFile(BuiltinFileOf("art"));
+    base::WriteFile(BuiltinFileOf("shop"), "not a bundle");
+    EXPECT_FALSE(Await(Start("shop")));
+    EXPECT_FALSE(loader->Load<Sprite>("shop", "icon", true).result);
+    EXPECT_THAT(reports, ElementsAre(BuiltinFileOf("shop"), BuiltinFileOf("shop")));
+    EXPECT_EQ(DamagedBundles::Count(), 0);
+
+    // The index and the asset-path map, where patches put them. A missing or unreadable built-in copy is no report.
+    reports.clear();
+    const std::string index = data.Write("bundles/bundles", "not a bundle");
+    EXPECT_TRUE(BundleManifest().Load("bundles/bundles", "bundles"));
+    engine::BundleWriter().Save(index);
+    EXPECT_TRUE(BundleManifest().Load("bundles/bundles", "bundles"));
+    base::DeleteFile(index);
+    const std::string paths = data.Write("bundles/reflection_manifest.yaml", "Assets: [");
+    EXPECT_TRUE(BundleManifest().Load("bundles/bundles", "bundles"));
+    base::DeleteFile(paths);
+    base::WriteFile(builtin / "bundles/reflection_manifest.yaml", "Assets: [");
+    EXPECT_TRUE(BundleManifest().Load("bundles/bundles", "bundles"));
+    EXPECT_THAT(reports, ElementsAre(index, index, paths));
+    EXPECT_EQ(DamagedBundles::Count(), 3);
+    DamagedBundles::SetListener(nullptr);
+    TakeExceptions();
 }
 
 TEST_F(BundleLoading, ASynchronousLoadOvertakesAPendingOpenAndKeepsItsReference) {
