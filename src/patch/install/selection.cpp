@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "base/exception.h"
@@ -21,6 +22,30 @@ namespace {
 enum class FileState { Unlisted, Unchecked, Missing, WrongLength, VersionBehind, ChecksumDiffers, UpToDate };
 using enum FileState;
 
+/// A size is all that can be had without reading the file. An entry that a stray file was given has none.
+FileState DiskStateOf(const PatchFolder& folder, const ResourceInfo& entry) {
+    const std::optional<int64_t> size = folder.FileSizeOf(entry.name);
+    if (!size) return Missing;
+    return entry.length >= 0 && *size != entry.length ? WrongLength : UpToDate;
+}
+
+/// One look is a system call, and many thousands of them take a while on one thread.
+std::vector<FileState> DiskStatesOf(const PatchFolder& folder, std::span<const ResourceInfo* const> entries) {
+    constexpr size_t kPerThread = 4096;
+    const size_t threadCount = std::clamp<size_t>(entries.size() / kPerThread, 1, 4);
+    std::vector<FileState> states(entries.size());
+    {
+        std::vector<std::jthread> threads;
+        for (size_t first = 0; first < threadCount; ++first) {
+            threads.emplace_back([&, first] {
+                for (size_t i = first; i < entries.size(); i += threadCount)
+                    states[i] = DiskStateOf(folder, *entries[i]);
+            });
+        }
+    }
+    return states;
+}
+
 /// The local manifest by name, ignoring case, without the pending files.
 class InstalledFiles {
 public:
@@ -37,28 +62,12 @@ public:
         const auto place = _byName.find(resource.name);
         if (place == _byName.end()) return Unlisted;
         if (_folder.OutputDir().empty()) return Unchecked;
-        if (const FileState state = DiskStateOf(*place->second); state != UpToDate) return state;
+        if (const FileState state = DiskStateOf(_folder, *place->second); state != UpToDate) return state;
         if (IsLocalResourceUpToDate(*place->second, resource)) return UpToDate;
         return place->second->patchVer < resource.patchVer ? VersionBehind : ChecksumDiffers;
     }
 
-    /// The entries whose file is missing or has another length than they state.
-    [[nodiscard]] std::vector<ResourceInfo> Damaged() const {
-        std::vector<ResourceInfo> damaged;
-        for (const auto& [name, entry] : _byName) {
-            if (DiskStateOf(*entry) != UpToDate) damaged.push_back(*entry);
-        }
-        return damaged;
-    }
-
 private:
-    /// A size is all that can be had without reading the file. An entry that a stray file was given has none.
-    [[nodiscard]] FileState DiskStateOf(const ResourceInfo& entry) const {
-        const std::optional<int64_t> size = _folder.FileSizeOf(entry.name);
-        if (!size) return Missing;
-        return entry.length >= 0 && *size != entry.length ? WrongLength : UpToDate;
-    }
-
     const PatchFolder& _folder;
     std::vector<ResourceInfo> _entries;
     std::unordered_map<std::string_view, const ResourceInfo*, base::CaselessHash, base::CaselessEqual> _byName;
@@ -196,13 +205,27 @@ std::vector<ResourceInfo> FilterExistingFilesForAnalysis(const PatchFolder& fold
 }
 
 std::vector<ResourceInfo> FindDamagedFiles(const PatchFolder& folder) {
-    std::vector<ResourceInfo> damaged = InstalledFiles(folder).Damaged();
-    for (const ResourceInfo& entry : damaged) {
-        if (folder.HasFile(entry.name)) {
-            LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 磁盘文件长度与版本记录不符: {0}", entry.name);
-        } else {
-            LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 版本记录存在但磁盘缺失文件: {0}", entry.name);
-        }
+    // It runs at every start, so by exact name: a caseless index costs more than looking at the files.
+    const std::vector<ResourceInfo> entries = folder.LoadVersionStatusManifest();
+    std::unordered_map<std::string_view, const ResourceInfo*> byName(entries.size());
+    for (const ResourceInfo& entry : entries) {
+        const ResourceInfo*& kept = byName[entry.name];
+        if (!kept || kept->patchVer < entry.patchVer) kept = &entry;
+    }
+
+    std::vector<const ResourceInfo*> listed;
+    listed.reserve(byName.size());
+    for (const auto& [name, entry] : byName) listed.push_back(entry);
+    const std::vector<FileState> states = DiskStatesOf(folder, listed);
+
+    std::vector<ResourceInfo> damaged;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const FileState state = states[i];
+        const std::string& name = listed[i]->name;
+        if (state == UpToDate || !base::IsInsideFolder(name)) continue;
+        if (state == Missing) LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 版本记录存在但磁盘缺失文件: {0}", name);
+        if (state == WrongLength) LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 磁盘文件长度与版本记录不符: {0}", name);
+        damaged.push_back(*listed[i]);
     }
     return damaged;
 }

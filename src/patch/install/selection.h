@@ -31,8 +31,8 @@ namespace lumbra::PatchDownloader {
     const PatchFolder& folder, NameSet& completedFiles, std::span<const ResourceInfo> filteredResources,
     std::span<const ResourceInfo> remoteResources, int localMaxVersion, int targetVersion);
 
-/// The entries of the local manifest, pending files aside, whose file is missing or has another length than the entry
-/// states. It looks at each file's size and reads none.
+/// The entries of the local manifest whose file is missing or has another length than the entry states. It looks at
+/// each file's size and reads none.
 [[nodiscard]] std::vector<ResourceInfo> FindDamagedFiles(const PatchFolder& folder);
 
 /// An older selection, by the local manifest alone.
