@@ -14,7 +14,7 @@ public:
     /// Gets the file's full path, and answers whether the file will be fetched again.
     using Listener = Callback<bool(const std::string& path)>;
 
-    /// Replaces the listener. The patch library sets it when its types are registered.
+    /// Replaces the listener. The download scene's library sets it when its types are registered.
     static void SetListener(Listener listener);
     static void Report(const std::string& path);
     /// How many reported files will be fetched again, counted over the process.

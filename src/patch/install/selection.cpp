@@ -34,15 +34,13 @@ std::vector<FileState> DiskStatesOf(const PatchFolder& folder, std::span<const R
     constexpr size_t kPerThread = 4096;
     const size_t threadCount = std::clamp<size_t>(entries.size() / kPerThread, 1, 4);
     std::vector<FileState> states(entries.size());
-    {
-        std::vector<std::jthread> threads;
-        for (size_t first = 0; first < threadCount; ++first) {
-            threads.emplace_back([&, first] {
-                for (size_t i = first; i < entries.size(); i += threadCount)
-                    states[i] = DiskStateOf(folder, *entries[i]);
-            });
-        }
-    }
+    const auto look = [&](size_t first) {
+        for (size_t i = first; i < entries.size(); i += threadCount) states[i] = DiskStateOf(folder, *entries[i]);
+    };
+    std::vector<std::jthread> helpers;
+    for (size_t first = 1; first < threadCount; ++first) helpers.emplace_back(look, first);
+    look(0);
+    helpers.clear();
     return states;
 }
 

@@ -1,7 +1,6 @@
 #include "scenes/download/hand_over.h"
 
 #include <array>
-#include <unordered_set>
 
 #include "assets/loading/asset_bundle_loader.h"
 #include "assets/loading/asset_wapper_loader.h"
@@ -90,11 +89,7 @@ void HandOver::GotoLogin(bool filesHaveChanged) {
 }
 
 bool HandOver::DistrustBundle(const std::string& path) try {
-    static std::unordered_set<std::string> distrusted;
-    if (distrusted.contains(path)) return true;
-    if (!PatchDownloader::HighSpeedBackgroundDownloader::Instance()->Folder().MarkFilePending(path)) return false;
-    distrusted.insert(path);
-    return true;
+    return PatchDownloader::HighSpeedBackgroundDownloader::Instance()->Folder().MarkFilePending(path);
 } catch (const base::IoError& error) {
     ZORVDebug::LogException(error);
     return false;
