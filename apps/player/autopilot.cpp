@@ -27,9 +27,16 @@ std::optional<engine::Vector2> PointToClick(const base::Handle<engine::ui::Butto
     return point;
 }
 
+std::optional<std::string> GoalOf(const Options& options) {
+    if (options.until) return options.until;
+    // The launcher's road ends in the game's first scene.
+    if (options.scene == "Splash") return "Ready";
+    return std::nullopt;
+}
+
 }  // namespace
 
-Autopilot::Autopilot(const Options& options) : _options(options) {
+Autopilot::Autopilot(const Options& options) : _options(options), _goal(GoalOf(options)) {
     engine::Scenes::Loaded() += Bind<&Autopilot::OnSceneLoaded>(this);
     engine::Loop::On(engine::Phase::EndOfFrame) += Bind<&Autopilot::OnFrameEnd>(this);
     if (!options.answers) return;
@@ -46,14 +53,14 @@ void Autopilot::SaveScreenshot() const {
 }
 
 void Autopilot::OnSceneLoaded(const engine::Scene& scene, engine::LoadMode /*mode*/) {
-    if (scene.Name() == _options.until) _isGoalLoaded = true;
+    if (scene.Name() == _goal) _isGoalLoaded = true;
 }
 
 void Autopilot::OnFrameEnd() {
     if (engine::Application::IsQuitRequested()) return;
     _screenAtClick = nullptr;
     if (!engine::Loop::IsDisplayTick()) return;
-    if (_isGoalLoaded) {
+    if (_isGoalLoaded && _options.until) {
         _hasArrived = true;
         engine::Application::Quit();
     } else if (_isDialogWaiting) {

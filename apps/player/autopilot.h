@@ -14,8 +14,10 @@ public:
     /// The options must outlive it.
     explicit Autopilot(const Options& options);
 
-    /// False when there was a scene to reach and it has not been drawn.
-    [[nodiscard]] bool HasArrived() const { return !_options.until || _hasArrived; }
+    /// The scene that the run is for: that of `--until`, or else the game's, when the launcher starts from "Splash".
+    [[nodiscard]] const std::optional<std::string>& Goal() const { return _goal; }
+    /// False when there is a goal that has not been reached: drawn, for `--until`, or else opened.
+    [[nodiscard]] bool HasArrived() const { return !_goal || (_options.until ? _hasArrived : _isGoalLoaded); }
     /// Call it after the last frame. Throws IoError.
     void SaveScreenshot() const;
 
@@ -26,6 +28,7 @@ private:
     void AnswerDialog();
 
     const Options& _options;
+    std::optional<std::string> _goal;
     size_t _answersGiven = 0;
     bool _isDialogWaiting = false;
     bool _isGoalLoaded = false;

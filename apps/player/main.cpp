@@ -4,14 +4,15 @@
 #include <unistd.h>
 
 #include "autopilot.h"
+#include "base/text/format.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/folder_lock.h"
 #include "engine/platform/url_opener.h"
-#include "framework/log/zorv_log.h"
 #include "lab/lab.h"
 #include "launcher/build_settings.h"
+#include "log_printer.h"
 #include "narrator.h"
 #include "options.h"
 #include "scenes/register_types.h"
@@ -21,8 +22,16 @@ namespace {
 
 enum ExitCode { kDone = 0, kQuitEarly = 1, kCannotRun = 2 };
 
+/// Whoever sent the signal meant the run to end there.
+volatile std::sig_atomic_t isEndedBySignal = 0;
+
 void QuitOnSignals() {
-    for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { engine::Application::Quit(); });
+    for (const int signal : {SIGINT, SIGTERM}) {
+        std::signal(signal, [](int) {
+            isEndedBySignal = 1;
+            engine::Application::Quit();
+        });
+    }
     // A script that has read enough must not end a download.
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -50,8 +59,9 @@ ExitCode Play(const Options& options) {
     engine::Loop::Run();
 
     autopilot.SaveScreenshot();
-    if (autopilot.HasArrived()) return kDone;
-    Say("quit", "before the scene " + *options.until + "; the log is in " + lumbra::ZORVLog::DefaultLogPath());
+    // A start that fails or is declined ends the same way in a window as off screen.
+    if (autopilot.HasArrived() || (isEndedBySignal && !options.until)) return kDone;
+    Say("quit", base::Concat("before the scene ", *autopilot.Goal(), "; player --log --data ", data, " shows why"));
     return kQuitEarly;
 }
 
@@ -61,7 +71,12 @@ ExitCode Play(const Options& options) {
 int main(int argc, char** argv) try {
     player::QuitOnSignals();
     const auto options = player::ReadOptions(argc, argv);
-    return options ? player::Play(*options) : player::kDone;
+    if (!options) return player::kDone;
+    if (options->printLog) {
+        player::PrintLog(options->engine.dataFolder);
+        return player::kDone;
+    }
+    return player::Play(*options);
 } catch (const std::exception& error) {
     std::fprintf(stderr, "player: %s\n", error.what());
     return player::kCannotRun;

@@ -7,6 +7,7 @@
 #include "framework/events/event_center.h"
 #include "launcher/tables/download_event_definition.h"
 #include "patch/high_speed_background_downloader.h"
+#include "scenes/dialogs/init_update_controller.h"
 
 namespace player {
 namespace {
@@ -47,7 +48,12 @@ void Narrator::OnSceneUnloaded(const engine::Scene& scene) {
 }
 
 void Narrator::OnDialogRequested(const lumbra::ObjectArray& request) {
-    Say("dialog", base::Format("{0} [{1}]", base::Replace(request[0].ToString(), "\n", " "), request[1]));
+    const std::string text = base::Replace(request[0].ToString(), "\n", " ");
+    // A request reaches only a dialog that exists, and the scene "Splash" has none: it has no button to press.
+    if (!engine::Scenes::FindComponent<lumbra::InitUpdateController>()) {
+        return Say("dialog", text + " (no scene shows it)");
+    }
+    Say("dialog", base::Format("{0} [{1}]", text, request[1]));
 
     // No download starts unasked, and to look for the downloader any earlier would be to make it.
     if (const auto downloader = engine::Scenes::FindComponent<HighSpeedBackgroundDownloader>()) {

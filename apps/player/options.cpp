@@ -51,7 +51,7 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     std::optional<std::string> size;
 
     CLI::App app("Runs the launcher, and then the game that it downloads.", "player");
-    app.add_option("--builtin", builtin, "The app's built-in files")->required()->check(CLI::ExistingDirectory);
+    app.add_option("--builtin", builtin, "The app's built-in files")->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "The folder to write to, made if it is missing")->required();
     app.add_flag("--headless", headless, "Runs off screen");
     app.add_option("--scene", options.scene, "The first scene")->capture_default_str();
@@ -60,6 +60,7 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot, "Saves the last frame in this PNG file");
     app.add_option("--size", size, "The screen's size (1280x720)");
     app.add_flag("--verbose", options.verbose, "Prints the whole console, not only its errors");
+    app.add_flag("--log", options.printLog, "Prints the data folder's log readably, and runs nothing");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -68,6 +69,11 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     }
 
     if (data.empty()) throw base::ArgumentError("--data: the folder has no name");
+    if (options.printLog) {
+        options.engine.dataFolder = data;
+        return options;
+    }
+    if (builtin.empty()) throw base::ArgumentError("--builtin is required");
     if (!base::FileExists(base::JoinPath(builtin, engine::Settings::kFileName))) {
         throw base::ArgumentError("--builtin: " + builtin + " holds no " + engine::Settings::kFileName);
     }

@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::string> until;
     std::optional<std::string> screenshot;
     bool verbose = false;
+    /// Only the data folder's log is to be printed.
+    bool printLog = false;
 };
 
 /// Absent when only help was asked for, which it prints. Throws what is wrong, in one line.

@@ -25,6 +25,10 @@ void Pack(const std::string& out, int port, bool quickSplash) {
     base::DeleteFolder(output.site);
     PackBuiltin(output, sources, modules.publicKey, quickSplash);
     PackSite(output, sources, modules.files);
+
+    std::cout << "made: " << output.builtin << ", the app's built-in files (the player's --builtin)\n"
+              << "made: " << output.site << ", to serve at http://127.0.0.1:" << port << "/ (serve-sample " << out
+              << " --port " << port << " serves it, with the account service)\n";
 }
 
 }  // namespace

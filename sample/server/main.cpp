@@ -1,8 +1,11 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 #include <CLI/CLI.hpp>
@@ -15,18 +18,39 @@ namespace sample {
 namespace {
 
 /// Holds answers back as one slow line would, so that a download on loopback can be watched. Any thread.
+///
+/// The line is taken a short piece at a time as the bytes go out. A client that goes away mid-body thus gives the line
+/// back at once: were the whole body's time taken before it was sent, every other client would wait for bytes that
+/// nobody receives.
 class SlowLine {
 public:
     /// 0 is no limit.
-    explicit SlowLine(int kilobytesPerSecond) : _rate(1024.0 * kilobytesPerSecond) {}
+    explicit SlowLine(int kilobytesPerSecond)
+        : _rate(1024.0 * kilobytesPerSecond),
+          _piece(std::max<size_t>(kMinPiece, static_cast<size_t>(_rate * kPieceSeconds))) {}
 
-    void Carry(size_t bytes) {
-        if (_rate > 0) std::this_thread::sleep_until(Reserve(Seconds(static_cast<double>(bytes) / _rate)));
+    /// Sends the body that was read for the response at the line's pace.
+    void Carry(httplib::Response& response) {
+        if (_rate <= 0) return;
+        auto body = std::make_shared<std::string>(std::move(response.body));
+        response.body.clear();
+        const std::string type = response.get_header_value("Content-Type");
+        response.headers.erase("Content-Type");
+        response.set_content_provider(
+            body->size(), type, [this, body](size_t offset, size_t length, httplib::DataSink& sink) {
+                const size_t count = std::min(length, _piece);
+                std::this_thread::sleep_until(Reserve(Seconds(static_cast<double>(count) / _rate)));
+                return sink.write(body->data() + offset, count);
+            });
     }
 
 private:
     using Clock = std::chrono::steady_clock;
     using Seconds = std::chrono::duration<double>;
+
+    /// A twentieth of a second's bytes: as many pieces as there are clients may be reserved ahead.
+    static constexpr double kPieceSeconds = 0.05;
+    static constexpr size_t kMinPiece = 1024;
 
     Clock::time_point Reserve(Seconds time) {
         const std::scoped_lock lock(_mutex);
@@ -34,6 +58,7 @@ private:
     }
 
     double _rate;
+    size_t _piece;
     std::mutex _mutex;
     Clock::time_point _freeAt;
 };
@@ -52,7 +77,7 @@ void Open(httplib::Server& server, const std::string& host, int port, const std:
     server.set_tcp_nodelay(true);
     server.set_mount_point("/", site);
     server.set_file_request_handler(
-        [&line](const httplib::Request&, httplib::Response& response) { line.Carry(response.body.size()); });
+        [&line](const httplib::Request&, httplib::Response& response) { line.Carry(response); });
     if (!server.bind_to_port(host, port)) {
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + "; is the port in use?");
     }
@@ -61,6 +86,22 @@ void Open(httplib::Server& server, const std::string& host, int port, const std:
 AccountService::Options AccountOptionsOf(const std::string& builtin) {
     const YAML::Node account = YAML::LoadFile(builtin + "/settings.yaml")["account"];
     return {.appId = account["appId"].as<std::string>(), .appKey = account["appKey"].as<std::string>()};
+}
+
+/// Every loopback URL of the app's settings and of the remote settings must name the port served, or some of the
+/// launcher's hosts would be left behind on another one.
+void CheckPort(const std::string& packed, int port) {
+    static const std::regex loopbackUrl(R"(https?://127\.0\.0\.[0-9{}]+:([0-9]+)[^"' ]*)");
+    for (const char* file : {"builtin/settings.yaml", "site/versions.json"}) {
+        std::ifstream stream(packed + "/" + file);
+        const std::string text{std::istreambuf_iterator<char>(stream), {}};
+        for (std::sregex_iterator url(text.begin(), text.end(), loopbackUrl), end; url != end; ++url) {
+            if (std::stoi((*url)[1]) == port) continue;
+            throw std::runtime_error(packed + "/" + file + " names " + url->str() + ", not port " +
+                                     std::to_string(port) + "; pack again with --port " + std::to_string(port) +
+                                     ", and every host follows");
+        }
+    }
 }
 
 /// Until the process is ended.
@@ -101,6 +142,7 @@ int main(int argc, char** argv) try {
     }
 
     std::signal(SIGPIPE, SIG_IGN);
+    sample::CheckPort(packed, port);
     sample::Serve(packed, port, rate);
 } catch (const std::exception& error) {
     std::cerr << "serve-sample: " << error.what() << '\n';

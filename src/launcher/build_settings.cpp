@@ -15,6 +15,18 @@ constexpr size_t kPublicKeyBytes = 32;
     throw engine::SettingsError(base::Concat(engine::Settings::kFileName, ": '", setting.Key(), "' ", problem));
 }
 
+/// The network lines that the build fetches its remote settings over. A Dev build asks its runtime configuration's
+/// servers too, so it may have none.
+const engine::Setting<std::string>* LinesInUse() {
+    const bool partner = IsPartnerPlatform(releasePlatform.Get());
+    switch (publishType.Get()) {
+        case BuildPublishType::Dev: return nullptr;
+        case BuildPublishType::Test: return partner ? &partnerTestLines : &testLines;
+        case BuildPublishType::Product: break;
+    }
+    return partner ? &partnerProductionLines : &productionLines;
+}
+
 }  // namespace
 
 engine::Setting<ReleasePlatform> releasePlatform{"release.platform", ReleasePlatform::None};
@@ -39,6 +51,10 @@ void Check() {
         } catch (const base::FormatError&) {
             Refuse(*lines, "may have braces only in {0}");
         }
+    }
+    if (const auto* lines = LinesInUse(); lines && lines->Get().empty()) {
+        Refuse(*lines,
+               base::Concat("is not set, and a ", publishType.Get(), " build fetches its remote settings there"));
     }
     for (const auto* key : {&EncryptionKey, &EncryptionIV, &XorKey}) {
         if (key->Get().empty()) Refuse(*key, "is not set");

@@ -185,6 +185,35 @@ TEST_F(SettingsTest, ABuildWithoutLinesAsksForTheDialog) {
     EXPECT_EQ(dialogs.size(), 1U);
 }
 
+TEST_F(SettingsTest, TheStartRefusesABuildWithoutTheLinesThatItFetchesOver) {
+    using enum ReleasePlatform;
+    using Type = BuildPublishType;
+    const auto platform = BuildSettings::releasePlatform.Get();
+    const auto type = BuildSettings::publishType.Get();
+    const std::tuple<ReleasePlatform, Type, engine::Setting<std::string>*, const char*> cases[] = {
+        {Lumbra, Type::Product, &BuildSettings::productionLines, "'hosts.lines.production' is not set"},
+        {DMM, Type::Test, &BuildSettings::partnerTestLines, "'hosts.lines.partnerTest' is not set"},
+        {Lumbra, Type::Product, &BuildSettings::testLines, nullptr},
+        {DMM, Type::Product, &BuildSettings::productionLines, nullptr},
+        {Lumbra, Type::Dev, &BuildSettings::testLines, nullptr}};
+    for (const auto& [releasePlatform, publishType, lines, refusal] : cases) {
+        SCOPED_TRACE(lines->Key());
+        BuildSettings::releasePlatform.Set(releasePlatform);
+        BuildSettings::publishType.Set(publishType);
+        const std::string pattern = lines->Get();
+        lines->Set("");
+        if (refusal) {
+            EXPECT_THAT([] { BuildSettings::Check(); },
+                        testing::ThrowsMessage<engine::SettingsError>(HasSubstr(refusal)));
+        } else {
+            EXPECT_NO_THROW(BuildSettings::Check());
+        }
+        lines->Set(pattern);
+    }
+    BuildSettings::releasePlatform.Set(platform);
+    BuildSettings::publishType.Set(type);
+}
+
 TEST_F(SettingsTest, DevBuildsLookUpTheAssetVersionFirst) {
     const auto manifest = [](int version) {
         return Reply{.body = Format("VersionsCorrelation:\n  a: {{version: 0.9, pathVersion: 1}}\n"

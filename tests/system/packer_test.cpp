@@ -8,6 +8,8 @@ TEST(Packer, KeepsTheKeyOfAnEarlierPackingOnlyWhileItsSignaturesHold) {
     const auto pack = [&] {
         const support::Outcome outcome = support::Program({PACKER, out.Path(), "--port", "65001"}).Wait();
         EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+        EXPECT_THAT(outcome.output, testing::AllOf(testing::HasSubstr("made: " + out / "builtin"),
+                                                   testing::HasSubstr(", to serve at http://127.0.0.1:65001/")));
         return out.Read("builtin/settings.yaml");
     };
     const std::string signature =

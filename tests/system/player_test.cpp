@@ -41,11 +41,35 @@ TEST_F(Player, RefusesMistakesInOneLine) {
         {".{0}:", ".{1}:", "hosts.lines.production"},
         {"modules.xorKey", "# modules.xorKey", "modules.xorKey"},
         {"publicKey: \"", "publicKey: \"00", "modules.publicKey"},
+        // A Product build fetches its remote settings over the production lines.
+        {"    production:", "    # production:", "hosts.lines.production"},
     };
     for (const auto& [right, wrong, key] : typos) {
         builtin.Write("settings.yaml", base::Replace(settings, right, wrong));
         ExpectRefusal(PlayerCommand({}), key);
     }
+}
+
+TEST_F(Player, EndsAFailedStartAlikeInAWindowAndOffScreenAndShowsTheLogReadably) {
+    server.Answer("/versions.json", {.status = 503});
+    const std::string player = PlayerCommand({})[0];
+    const Arguments modes[] = {
+        PlayerCommand({}),
+        {"/usr/bin/env", "SDL_VIDEODRIVER=dummy", player, "--builtin", builtin.Path(), "--data", data.Path()}};
+    for (const Arguments& command : modes) {
+        const Outcome outcome = Program(command).Wait();
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+        // Nothing in "Splash" shows a dialog, so there is no button to name.
+        EXPECT_THAT(outcome.output, testing::ContainsRegex("\ndialog: [^[\n]+ \\(no scene shows it\\)\nquit: "));
+    }
+
+    const Outcome log = Program({player, "--log", "--data", data.Path()}).Wait();
+    EXPECT_EQ(log.exitCode, 0) << log.errors;
+    EXPECT_THAT(log.output, testing::ContainsRegex(
+                                "\n[-0-9]+ [:.0-9]+ Error \\[Splash\\] Sequence failed, implementing fallback...\n"));
+    // The file writes each character outside ASCII as an escape, or two for one beyond 16 bits.
+    EXPECT_THAT(log.output, AllOf(HasSubstr("[Splash] ❌ Sequence failed"), HasSubstr("[Game] 🎮 Splash"),
+                                  testing::Not(HasSubstr("\\u"))));
 }
 
 TEST_F(Player, KeepsItsFolderToItselfAndQuitsInOrderOnASignal) {

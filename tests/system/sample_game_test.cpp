@@ -2,7 +2,10 @@
 #include "engine/loop/console.h"
 #include "engine/loop/loop.h"
 #include "engine/scene/scenes.h"
+#include "framework/events/event_center.h"
+#include "launcher/tables/download_event_definition.h"
 #include "scenes/register_types.h"
+#include "support/base/file_faults.h"
 #include "support/engine/ui_driver.h"
 #include "support/system/system_test.h"
 
@@ -56,6 +59,39 @@ TEST_F(SampleGame, OpensAScreenADialogAndTheLoginPanel) {
                              "Home/SignIn", "CodeLogin/Card/Account"}) {
         ASSERT_NO_FATAL_FAILURE(Click(path));
     }
+}
+
+using Disk = support::SystemTest;
+
+TEST_F(Disk, ThatIsFullIsNotBlamedOnTheServer) {
+    std::string errors;
+    engine::Console::SetSink([&](engine::LogType type, std::string_view text) {
+        if (type != engine::LogType::Information && type != engine::LogType::Warning) errors += text;
+    });
+    std::vector<lumbra::ObjectArray> dialogs;
+    lumbra::EventCenter::Observe(lumbra::DownloadEventDefinition::ShowDownloadDiolag,
+                                 base::Callback<void(const lumbra::ObjectArray&)>(
+                                     [&](const lumbra::ObjectArray& request) { dialogs.push_back(request); }));
+    support::FileFaults disk(data / "bundles");
+    disk.FailWhen(
+        [](base::FileOperation operation, const std::string&) { return operation == base::FileOperation::Write; });
+    {
+        const engine::Engine engine({.builtinFolder = builtin.Path(), .dataFolder = data.Path()});
+        lumbra::RegisterSceneTypes();
+        engine::Scenes::Load("Splash");
+        bool hasConfirmed = false;
+        for (int frames = 0; dialogs.size() < 2; frames += engine::Loop::IsAwaitingBackgroundWork() ? 0 : 1) {
+            ASSERT_LT(frames, 5000) << "no failure after " << dialogs.size() << " dialogs";
+            // The size dialog's confirmation starts the download.
+            if (dialogs.size() == 1 && !std::exchange(hasConfirmed, true)) dialogs[0][2].As<base::Callback<void()>>()();
+            engine::Loop::WaitForWork(engine::Loop::kTick);
+            engine::Loop::RunFrame();
+        }
+    }
+    engine::Console::SetSink({});
+    EXPECT_THAT(errors, testing::HasSubstr("No space left on device"));
+    EXPECT_THAT(dialogs[1][0].ToString(), testing::AllOf(testing::HasSubstr("free space"),
+                                                         testing::Not(testing::HasSubstr("could not be reached"))));
 }
 
 }  // namespace
