@@ -88,16 +88,18 @@ AccountService::Options AccountOptionsOf(const std::string& builtin) {
     return {.appId = account["appId"].as<std::string>(), .appKey = account["appKey"].as<std::string>()};
 }
 
-/// Every loopback URL of the app's settings and of the remote settings must name the port served, or some of the
-/// launcher's hosts would be left behind on another one.
+/// The app's hosts on loopback, and the account service's root in the remote settings, must name the port served, or
+/// some of them would be left behind on another one. The mirrors may be anywhere.
 void CheckPort(const std::string& packed, int port) {
-    static const std::regex loopbackUrl(R"(https?://127\.0\.0\.[0-9{}]+:([0-9]+)[^"' ]*)");
-    for (const char* file : {"builtin/settings.yaml", "site/versions.json"}) {
+    const std::pair<const char*, std::regex> places[] = {
+        {"builtin/settings.yaml", std::regex(R"((https?://127\.0\.0\.[0-9{}]+:([0-9]+)[^"' ]*))")},
+        {"site/versions.json", std::regex(R"("sdkUrl"\s*:\s*"(https?://127\.0\.0\.[0-9]+:([0-9]+)[^"]*))")}};
+    for (const auto& [file, loopbackUrl] : places) {
         std::ifstream stream(packed + "/" + file);
         const std::string text{std::istreambuf_iterator<char>(stream), {}};
         for (std::sregex_iterator url(text.begin(), text.end(), loopbackUrl), end; url != end; ++url) {
-            if (std::stoi((*url)[1]) == port) continue;
-            throw std::runtime_error(packed + "/" + file + " names " + url->str() + ", not port " +
+            if (std::stoi((*url)[2]) == port) continue;
+            throw std::runtime_error(packed + "/" + file + " names " + (*url)[1].str() + ", not port " +
                                      std::to_string(port) + "; pack again with --port " + std::to_string(port) +
                                      ", and every host follows");
         }
