@@ -1,3 +1,4 @@
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -22,13 +23,13 @@ namespace {
 
 enum ExitCode { kDone = 0, kQuitEarly = 1, kCannotRun = 2 };
 
-/// Whoever sent the signal meant the run to end there.
-volatile std::sig_atomic_t isEndedBySignal = 0;
+/// Whoever sent the signal meant the run to end there. Lock-free, so that a handler on any thread may set it.
+std::atomic<bool> isEndedBySignal = false;
 
 void QuitOnSignals() {
     for (const int signal : {SIGINT, SIGTERM}) {
         std::signal(signal, [](int) {
-            isEndedBySignal = 1;
+            isEndedBySignal = true;
             engine::Application::Quit();
         });
     }
