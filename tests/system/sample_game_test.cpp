@@ -61,13 +61,20 @@ TEST_F(SampleGame, OpensAScreenADialogAndTheLoginPanel) {
     }
 }
 
-using Disk = support::SystemTest;
+/// The launcher in this process, where the disk can be made to fail.
+class Disk : public support::SystemTest {
+protected:
+    Disk() {
+        engine::Console::SetSink([this](engine::LogType type, std::string_view text) {
+            if (type != engine::LogType::Information && type != engine::LogType::Warning) errors += text;
+        });
+    }
+    ~Disk() override { engine::Console::SetSink({}); }
+
+    std::string errors;
+};
 
 TEST_F(Disk, ThatIsFullIsNotBlamedOnTheServer) {
-    std::string errors;
-    engine::Console::SetSink([&](engine::LogType type, std::string_view text) {
-        if (type != engine::LogType::Information && type != engine::LogType::Warning) errors += text;
-    });
     std::vector<lumbra::ObjectArray> dialogs;
     lumbra::EventCenter::Observe(lumbra::DownloadEventDefinition::ShowDownloadDiolag,
                                  base::Callback<void(const lumbra::ObjectArray&)>(
@@ -88,7 +95,6 @@ TEST_F(Disk, ThatIsFullIsNotBlamedOnTheServer) {
             engine::Loop::RunFrame();
         }
     }
-    engine::Console::SetSink({});
     EXPECT_THAT(errors, testing::HasSubstr("No space left on device"));
     EXPECT_THAT(dialogs[1][0].ToString(), testing::AllOf(testing::HasSubstr("free space"),
                                                          testing::Not(testing::HasSubstr("could not be reached"))));
