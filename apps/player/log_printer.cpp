@@ -1,6 +1,5 @@
 #include "log_printer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "base/exception.h"
@@ -9,13 +8,10 @@
 #include "base/json.h"
 #include "base/text/format.h"
 #include "base/text/strings.h"
+#include "framework/log/log_record.h"
 
 namespace player {
 namespace {
-
-/// What every entry carries, and says nothing of what happened.
-constexpr std::string_view kStandardKeys[] = {"log_level", "session_id", "thread_id", "frame_count",
-                                              "file",      "method",     "line"};
 
 std::string TextOf(const base::Json& value) {
     return value.is_string() ? value.get<std::string>() : base::WriteJson(value);
@@ -33,7 +29,7 @@ std::string LineOf(const base::Json& entry) {
     line += base::Concat("[", base::FindText(entry, "event_name").value_or(""), "]");
     std::string_view separator = " ";
     for (const auto& [key, value] : properties.items()) {
-        if (std::ranges::find(kStandardKeys, key) != std::end(kStandardKeys)) continue;
+        if (lumbra::ZORVLogger::IsStandardKey(key)) continue;
         line += base::Concat(separator, key, "=", TextOf(value));
         separator = ", ";
     }

@@ -57,6 +57,10 @@ void LogRecord::AppendTo(std::string& batch) {
     entry.AddProperties(std::move(_properties)).AppendJson(batch);
 }
 
+bool IsStandardKey(std::string_view key) {
+    return std::find(std::begin(kStandardKeys), std::end(kStandardKeys), key) != std::end(kStandardKeys);
+}
+
 std::string ConsoleLine(std::string_view eventName, const LogProperties& properties) {
     if (const LogValue* message = properties.Find("message")) {
         return message->kind == LogValue::Kind::Null ? std::string(eventName) : message->ToString();
@@ -64,7 +68,7 @@ std::string ConsoleLine(std::string_view eventName, const LogProperties& propert
     std::string line = base::Concat("[", eventName, "]");
     std::string_view separator = " ";
     for (const auto& [key, value] : properties.Pairs()) {
-        if (std::find(std::begin(kStandardKeys), std::end(kStandardKeys), key) != std::end(kStandardKeys)) continue;
+        if (IsStandardKey(key)) continue;
         line.append(separator).append(key).append("=").append(value.ToString());
         separator = ", ";
     }

@@ -29,6 +29,9 @@ private:
     LogProperties _properties;
 };
 
+/// Whether the log gives entries the property of its own accord: such a one says nothing of what happened.
+[[nodiscard]] bool IsStandardKey(std::string_view key);
+
 /// The line that stands for an entry on the console: its message, or else its event name and the caller's pairs.
 [[nodiscard]] std::string ConsoleLine(std::string_view eventName, const LogProperties& properties);
 
