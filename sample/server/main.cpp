@@ -42,6 +42,8 @@ public:
                 std::this_thread::sleep_until(Reserve(Seconds(static_cast<double>(count) / _rate)));
                 return sink.write(body->data() + offset, count);
             });
+        // A file of no known kind had none, and the server then names its default.
+        if (type.empty()) response.headers.erase("Content-Type");
     }
 
 private:

@@ -68,6 +68,14 @@ TEST_F(SampleServer, GivesTheSlowLineBackAtOnceWhenAClientGoesAwayMidBody) {
         Program({"/usr/bin/curl", "-s", "-o", "/dev/null", "-w", "%{http_code}", Url("/versions.json")}).Wait();
     EXPECT_EQ(next.output, "200");
     EXPECT_LT(Clock::now() - asked, 5s);
+
+    // A file of no known kind comes whole, and is still said to be of some kind.
+    const std::string index = out / "index";
+    const Outcome fetched = Program({"/usr/bin/curl", "-s", "-o", index, "-w", "%{http_code} %{content_type}",
+                                     Url("/cdn/Linux/Patches/2/bundles")})
+                                .Wait();
+    EXPECT_THAT(fetched.output, testing::MatchesRegex("200 [a-z]+/.+"));
+    EXPECT_EQ(base::ReadFile(index), base::ReadFile(folder + "/bundles"));
 }
 
 TEST_F(SampleServer, RefusesAPortThatThePackingDoesNotName) {
