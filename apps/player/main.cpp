@@ -13,6 +13,7 @@
 #include "engine/platform/url_opener.h"
 #include "lab/lab.h"
 #include "launcher/build_settings.h"
+#include "launcher/modules/module_file.h"
 #include "log_printer.h"
 #include "narrator.h"
 #include "options.h"
@@ -52,6 +53,8 @@ ExitCode Play(const Options& options) {
 
     const engine::Engine engine(options.engine);
     lumbra::BuildSettings::Check();
+    if (lumbra::ModuleFile::TrustsUnsigned())
+        Say("warning", "downloaded modules run unchecked (modules.allowUnsigned)");
     lumbra::RegisterSceneTypes();
     sample::RegisterLabTypes();
     Narrator narrator;

@@ -137,11 +137,13 @@ TEST_F(Launcher, RunsDownloadedCodeWithoutAPublicKeyOnlyWhenTheBuildAllowsIt) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_THAT(refused.output, AllOf(HasSubstr("[Retry]\nanswer: close\n"), Not(HasSubstr("sample game ready"))));
     EXPECT_THAT(refused.errors, HasSubstr("no public key"));
+    EXPECT_THAT(refused.output, Not(HasSubstr("unchecked")));
 
     builtin.Write("settings.yaml", keyless + "modules.allowUnsigned: true\n");
-    const Outcome allowed = Play("confirm", {"--verbose"});
+    const Outcome allowed = Play("confirm");
     EXPECT_TRUE(ReachedGame(allowed, 2));
-    EXPECT_THAT(allowed.output + allowed.errors, HasSubstr("downloaded modules run unchecked"));
+    // Without --verbose too: a player who runs unchecked code is told so at every start.
+    EXPECT_THAT(allowed.output, HasSubstr("warning: downloaded modules run unchecked"));
 }
 
 TEST_F(Launcher, QuitsAndSaysWhyWithoutItsSettings) {

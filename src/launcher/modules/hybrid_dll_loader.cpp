@@ -10,6 +10,7 @@
 #include "engine/async/waits.h"
 #include "engine/loop/console.h"
 #include "engine/platform/modules.h"
+#include "framework/log/zorv_debug.h"
 #include "launcher/app_file.h"
 #include "launcher/game.h"
 #include "launcher/modules/aot_generic_references.h"
@@ -69,6 +70,10 @@ Task<bool> LoadFile(LoadStage stage, std::string module) {
     if (!request.Succeeded()) {
         report(request.Error());
         co_return !file.isInstalled;
+    }
+    if (file.isInstalled && ModuleFile::TrustsUnsigned()) {
+        ZORVDebug::LogWarning(
+            Format("[HybridDllLoader] {0} is loaded unchecked: the build has no public key", file.path));
     }
     try {
         stage.load(module, co_await OpenImage(module, file, request.TakeBody()));
