@@ -153,8 +153,11 @@ size_t Exchange::ReceiveBody(std::string_view block) {
         return CURL_WRITEFUNC_ERROR;
     }
     if (IsBackedUp()) {
-        _paused = true;
-        return CURL_WRITEFUNC_PAUSE;
+        _transfer->waitsForRoom = true;
+        // Room that was made before the flag was seen woke nobody.
+        _paused = IsBackedUp();
+        _transfer->waitsForRoom = _paused;
+        if (_paused) return CURL_WRITEFUNC_PAUSE;
     }
     _outcome.body += block;
     _transfer->received.fetch_add(block.size(), std::memory_order_relaxed);
@@ -202,7 +205,7 @@ double Exchange::Deadline() const {
 
 void Exchange::Tend() {
     if (_paused && !IsBackedUp()) {
-        _paused = false;
+        _paused = _transfer->waitsForRoom = false;
         _lastActivity = NetworkTime();
         curl_easy_pause(_handle, CURLPAUSE_CONT);
     }

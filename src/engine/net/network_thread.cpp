@@ -133,6 +133,11 @@ std::unique_ptr<Worker> worker;
 
 }  // namespace
 
+void Transfer::Consumed(size_t bytes) {
+    backlog -= bytes;
+    if (waitsForRoom) NetworkThread::Wake();
+}
+
 void NetworkThread::Start(std::shared_ptr<Transfer> transfer) {
     const std::lock_guard lock(workerLock);
     if (!worker) worker = std::make_unique<Worker>();

@@ -61,7 +61,12 @@ struct Transfer {
     std::atomic<float> progress = 0;
     /// Bytes handed on and not yet consumed. The transfer waits while they are many.
     std::atomic<size_t> backlog = 0;
+    /// Set while it waits for them.
+    std::atomic<bool> waitsForRoom = false;
     std::atomic<bool> cancelled = false;
+
+    /// Any thread, for bytes handed on. Wakes the network thread only when the transfer waits for room.
+    void Consumed(size_t bytes);
 };
 
 }  // namespace engine::net

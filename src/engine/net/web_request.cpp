@@ -1,8 +1,11 @@
 #include "engine/net/web_request.h"
 
 #include <algorithm>
+#include <deque>
 #include <future>
+#include <mutex>
 #include <unordered_set>
+#include <variant>
 
 #include "base/exception.h"
 #include "base/text/strings.h"
@@ -48,6 +51,101 @@ void ReadLocally(Transfer& transfer) {
     transfer.onDone(std::move(outcome));
 }
 
+/// Calls a handler on the pool, one call at a time and in order. A pool job takes all that has come meanwhile, so a
+/// transfer that outruns its handler costs one hand-over for many blocks.
+class HandlerLane : public std::enable_shared_from_this<HandlerLane> {
+public:
+    using Item = std::variant<ResponseHead, std::string, Outcome>;
+
+    /// `end` is called on the main thread, once, after the handler's last call.
+    HandlerLane(std::shared_ptr<DownloadHandler> handler, const std::shared_ptr<Transfer>& transfer,
+                std::function<void(Outcome)> end)
+        : _handler(std::move(handler)), _transfer(transfer), _end(std::move(end)) {}
+
+    /// Any thread.
+    void Push(Item item) {
+        std::unique_lock lock(_lock);
+        _items.push_back(std::move(item));
+        if (std::exchange(_isDraining, true)) return;
+        lock.unlock();
+        Pool::Submit([self = shared_from_this()] { self->Drain(); }, [self = shared_from_this()] { self->Deliver(); });
+    }
+
+private:
+    void Drain() {
+        for (;;) {
+            std::unique_lock lock(_lock);
+            if (_items.empty()) {
+                _isDraining = false;
+                return;
+            }
+            Item item = std::move(_items.front());
+            _items.pop_front();
+            lock.unlock();
+            std::visit([this](auto& news) { Take(news); }, item);
+        }
+    }
+
+    void Take(const ResponseHead& head) {
+        _head = head;
+        Ask([&] { return _handler->OnHead(head); });
+    }
+
+    void Take(const std::string& block) {
+        Ask([&] { return _handler->OnBlock(block); });
+        if (const auto transfer = _transfer.lock()) transfer->Consumed(block.size());
+    }
+
+    void Take(Outcome& outcome) {
+        if (outcome.result == WebResult::Success) Ask([&] { return _handler->OnComplete(), true; });
+        End(std::move(outcome));
+    }
+
+    template <class Question>
+    void Ask(Question ask) {
+        const auto transfer = _transfer.lock();
+        if (_hasEnded || !transfer || transfer->cancelled) return;
+        std::string error = "The download handler refused the data";
+        try {
+            if (ask()) return;
+        } catch (const std::exception& thrown) {
+            error = thrown.what();
+        }
+        auto failure = Outcome::Failure(std::move(error), WebResult::DataProcessingError);
+        failure.head = _head;
+        failure.JudgeStatus();
+        End(std::move(failure));
+        // Retired in silence, since the outcome is known.
+        transfer->cancelled = true;
+        NetworkThread::Wake();
+    }
+
+    void End(Outcome outcome) {
+        const std::lock_guard lock(_lock);
+        if (std::exchange(_hasEnded, true)) return;
+        _ending = std::move(outcome);
+        _handler.reset();
+    }
+
+    void Deliver() {
+        std::unique_lock lock(_lock);
+        auto ending = std::exchange(_ending, std::nullopt);
+        lock.unlock();
+        if (ending) _end(std::move(*ending));
+    }
+
+    std::shared_ptr<DownloadHandler> _handler;
+    const std::weak_ptr<Transfer> _transfer;
+    const std::function<void(Outcome)> _end;
+    ResponseHead _head;
+
+    std::mutex _lock;
+    std::deque<Item> _items;
+    bool _isDraining = false;
+    bool _hasEnded = false;
+    std::optional<Outcome> _ending;
+};
+
 }  // namespace
 
 /// The main thread's side of a request. Other threads hold only its transfer.
@@ -66,7 +164,9 @@ public:
         inFlight.insert(shared_from_this());
         _work.emplace();
         transfer->onDone = OnMainThread(&State::Finish);
-        if (handler) {
+        if (handler && handlerThread == HandlerThread::Pool) {
+            LetPoolHandle();
+        } else if (handler) {
             transfer->onHead = OnMainThread(&State::DeliverHead);
             transfer->onBlock = OnMainThread(&State::DeliverBlock);
         }
@@ -91,6 +191,7 @@ public:
 
     const std::shared_ptr<Transfer> transfer = std::make_shared<Transfer>();
     std::shared_ptr<DownloadHandler> handler;
+    HandlerThread handlerThread = HandlerThread::Main;
     std::vector<Waker> waiters;
     Outcome outcome;
     bool isSent = false;
@@ -107,6 +208,16 @@ private:
         };
     }
 
+    void LetPoolHandle() {
+        const auto lane = std::make_shared<HandlerLane>(handler, transfer, [weak = weak_from_this()](Outcome result) {
+            const auto self = weak.lock();
+            if (self && !self->IsDone()) self->Finish(std::move(result));
+        });
+        transfer->onHead = [lane](ResponseHead head) { lane->Push(std::move(head)); };
+        transfer->onBlock = [lane](std::string block) { lane->Push(std::move(block)); };
+        transfer->onDone = [lane](Outcome result) { lane->Push(std::move(result)); };
+    }
+
     void StartOnNetwork() {
         transfer->options = NetworkOptions::Current();
         transfer->sentAt = NetworkTime();
@@ -121,8 +232,7 @@ private:
 
     void DeliverBlock(std::string block) {
         AskHandler([&](DownloadHandler& receiver) { return receiver.OnBlock(block); });
-        transfer->backlog -= block.size();
-        NetworkThread::Wake();
+        transfer->Consumed(block.size());
     }
 
     template <class Question>
@@ -141,7 +251,7 @@ private:
     }
 
     void Finish(Outcome result) {
-        if (handler && result.result == WebResult::Success) {
+        if (handler && handlerThread == HandlerThread::Main && result.result == WebResult::Success) {
             AskHandler([](DownloadHandler& receiver) { return receiver.OnComplete(), true; });
         }
         if (IsDone()) return;
@@ -210,9 +320,11 @@ WebRequest& WebRequest::SetMaxBodySize(uint64_t bytes) {
     return *this;
 }
 
-WebRequest& WebRequest::SetHandler(std::shared_ptr<DownloadHandler> handler) {
+WebRequest& WebRequest::SetHandler(std::shared_ptr<DownloadHandler> handler, HandlerThread thread) {
     _state->Unsent();
-    if (!IsDone()) _state->handler = std::move(handler);
+    if (IsDone()) return *this;
+    _state->handler = std::move(handler);
+    _state->handlerThread = thread;
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,14 @@
 namespace engine::net {
 
 class DownloadHandler;
+
+/// Where a request calls its download handler.
+enum class HandlerThread : uint8_t {
+    Main,
+    /// On the pool, for a handler that writes or hashes: it must own what it uses, and may end on any thread. The
+    /// request ends after the handler's last call has returned.
+    Pool,
+};
 
 /// One request to an "http", "https" or local URL (see "engine/net/url.h"), and its answer:
 ///
@@ -50,7 +59,7 @@ public:
     /// longer announced one, ends the request as a `DataProcessingError` that names the ceiling. 0 is none.
     WebRequest& SetMaxBodySize(uint64_t bytes);
     /// The request holds the handler until it ends, so the handler may hold the request.
-    WebRequest& SetHandler(std::shared_ptr<DownloadHandler> handler);
+    WebRequest& SetHandler(std::shared_ptr<DownloadHandler> handler, HandlerThread thread = HandlerThread::Main);
 
     /// Does nothing when it was sent or aborted before.
     WebRequest& Send();

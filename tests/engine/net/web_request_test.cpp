@@ -1,5 +1,7 @@
 #include "engine/net/web_request.h"
 
+#include <atomic>
+
 #include <gmock/gmock.h>
 
 #include "base/files/files.h"
@@ -25,21 +27,27 @@ std::string Bytes(size_t size) {
 }
 
 struct Collector : DownloadHandler {
+    explicit Collector(HandlerThread thread = HandlerThread::Main) : thread(thread) {}
+
     bool OnHead(const ResponseHead& given) override {
         head = given;
         return true;
     }
     bool OnBlock(std::string_view block) override {
-        EXPECT_TRUE(Loop::IsMainThread());
+        EXPECT_EQ(Loop::IsMainThread(), thread == HandlerThread::Main);
+        held.wait(true);
         if (!head.IsSuccess()) return false;
         body += block;
         return true;
     }
     void OnComplete() override { ++completions; }
 
+    const HandlerThread thread;
+    /// Keeps a handler on the pool in its next block.
+    std::atomic<bool> held = false;
     ResponseHead head;
     std::string body;
-    int completions = 0;
+    std::atomic<int> completions = 0;
 };
 
 class WebRequestTest : public support::EngineTest {
@@ -285,6 +293,29 @@ TEST_F(WebRequestTest, WaitsForAHandlerThatFallsBehind) {
     EXPECT_TRUE(collector->body == body);
     EXPECT_EQ(collector->completions, 1);
     EXPECT_EQ(request.Body(), "");
+}
+
+TEST_F(WebRequestTest, CallsAHandlerOnThePoolInOrderAndEndsAfterItsLastCall) {
+    const auto body = Bytes(40 << 20);
+    server.Serve("/large", body);
+    const auto collector = std::make_shared<Collector>(HandlerThread::Pool);
+    collector->held = true;
+    const auto request = Get("/large").SetHandler(collector, HandlerThread::Pool).Send();
+    while (request.ReceivedBytes() < 4 << 20) Get("/other").SendAndWait();
+    for (int i = 0; i < 200; ++i) Get("/other").SendAndWait();
+    EXPECT_LT(request.ReceivedBytes(), body.size() / 2);
+
+    collector->held = false;
+    collector->held.notify_all();
+    EXPECT_TRUE(Run(request).Succeeded());
+    EXPECT_EQ(collector->completions, 1);
+    EXPECT_TRUE(collector->body == body);
+
+    server.Answer("/missing", {.status = 404, .body = "page"});
+    const auto refused =
+        Run(Get("/missing").SetHandler(std::make_shared<Collector>(HandlerThread::Pool), HandlerThread::Pool));
+    EXPECT_EQ(refused.Result(), WebResult::ProtocolError);
+    EXPECT_EQ(refused.Status(), 404);
 }
 
 TEST_F(WebRequestTest, KeepsTheStatusThatAHandlerRefuses) {
