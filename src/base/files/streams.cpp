@@ -134,15 +134,28 @@ void FileWriter::Close() {
 StagedFile::StagedFile(std::string path)
     : _path(std::move(path)), _writer(TemporaryBeside(_path), FileWriter::Mode::CreateNew) {}
 
+StagedFile::StagedFile(std::string path, std::string temporaryPath, FileWriter::Mode mode)
+    : _path(std::move(path)), _writer(std::move(temporaryPath), mode), _isKept(true) {}
+
 StagedFile::~StagedFile() {
-    if (!_committed) TryDeleteFile(TemporaryPath());
+    if (!_isSettled && !_isKept) TryDeleteFile(TemporaryPath());
+}
+
+void StagedFile::Discard() {
+    try {
+        _writer.Close();
+    } catch (const IoError&) {
+        // What it holds goes anyway.
+    }
+    _isSettled = true;
+    TryDeleteFile(TemporaryPath());
 }
 
 void StagedFile::Commit(Flush flush) {
     if (flush == Flush::Durable) _writer.Sync();
     _writer.Close();
     MoveFile(TemporaryPath(), _path);
-    _committed = true;
+    _isSettled = true;
     if (flush == Flush::Durable) SyncFolder(FolderOf(_path));
 }
 

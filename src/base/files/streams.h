@@ -67,6 +67,9 @@ private:
 class StagedFile {
 public:
     explicit StagedFile(std::string path);
+    /// Under a name of the caller's, which stays without a `Commit`, so that a later one can go on with it: in `Append`
+    /// mode after what it holds.
+    StagedFile(std::string path, std::string temporaryPath, FileWriter::Mode mode);
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
     ~StagedFile();
@@ -75,11 +78,15 @@ public:
 
     void Write(std::string_view bytes) { _writer.Write(bytes); }
     void Commit(Flush flush = Flush::Durable);
+    /// Closes and removes the temporary, also a kept one.
+    void Discard();
 
 private:
     std::string _path;
     FileWriter _writer;
-    bool _committed = false;
+    bool _isKept = false;
+    /// Committed or discarded.
+    bool _isSettled = false;
 };
 
 /// Whether the path is that of a `StagedFile`'s temporary.

@@ -70,8 +70,8 @@ Task<> DownloadFileWithSemaphore(DownloaderCore& core, Run& run, std::string url
     const std::string name = base::FileNameOf(outputPath);
     const LogProperties properties{{"url", url}, {"output_path", outputPath}, {"file_name", name}};
     ZORVLog::Info("File_DownloadAttempt", properties);
-    const bool success = co_await DownloadService::FetchFile(url, outputPath, kFileTimeoutSeconds,
-                                                             {.gate = run.gate, .flush = base::Flush::Durable});
+    const StreamOptions options{.idleSeconds = kFileTimeoutSeconds, .gate = run.gate, .flush = base::Flush::Durable};
+    const bool success = co_await DownloadService::StreamFile(url, {.path = outputPath}, options);
     const auto expected = core.fileExpectedSizes.find(name);
     const int64_t size = expected == core.fileExpectedSizes.end() ? 0 : expected->second;
     if (success) {

@@ -67,6 +67,7 @@ Task<> DownloadResourcesCoroutine(DownloaderCore& core, ResourceList resources, 
 Task<> RetryFailedFilesCoroutine(DownloaderCore& core, ResourceList records, Callback<void(bool)> onComplete);
 Task<> DownloadFilesCoroutine(DownloaderCore& core, FilePairs files, Callback<void(bool)> onComplete);
 
+/// How long a file's request may go without progress.
 inline constexpr int kFileTimeoutSeconds = 120;
 
 }  // namespace lumbra::PatchDownloader

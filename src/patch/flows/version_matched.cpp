@@ -20,7 +20,7 @@ Task<bool> DownloadManifestFromCDN(DownloaderCore& core, DownloadJob job, std::s
         const std::string url =
             Format("{0}/{1}/Patches/{2}/{3}", mirror, job.platform, job.targetResv, kRemoteManifestName);
         Log("🔗 下载清单: {0}", url);
-        if (co_await DownloadService::FetchFile(url, outputPath, kManifestTimeoutSeconds, {CheckIsManifest()})) {
+        if (co_await DownloadService::FetchManifestFile(url, outputPath, kManifestTimeoutSeconds)) {
             co_return true;
         }
     }

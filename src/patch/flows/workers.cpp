@@ -33,7 +33,8 @@ Task<bool> TryMirrors(DownloaderCore& core, const Run& run, const ResourceInfo& 
     }
 
     const bool isVerbose = core.IsVerboseDownloadLoggingEnabled();
-    const WriteOptions options{CheckAgainst(resource), run.gate};
+    const StreamTarget target = StreamTarget::Of(resource, *path);
+    const StreamOptions options{.idleSeconds = kFileTimeoutSeconds, .gate = run.gate};
     for (size_t attempt = 1; attempt <= urls.size() && !run.shouldCancel; ++attempt) {
         const std::string& url = urls[attempt - 1];
         const auto logAttempt = [&](LogLevel level, std::string_view event, std::string_view attemptKey) {
@@ -47,7 +48,7 @@ Task<bool> TryMirrors(DownloaderCore& core, const Run& run, const ResourceInfo& 
                           {"output_path", path}});
         };
         logAttempt(LogLevel::Info, "Resource_DownloadAttempt", "attempt");
-        if (co_await DownloadService::FetchFile(url, *path, kFileTimeoutSeconds, options)) {
+        if (co_await DownloadService::StreamFile(url, target, options)) {
             logAttempt(LogLevel::Info, "Resource_DownloadSuccess", "attempts");
             co_return true;
         }

@@ -10,6 +10,7 @@
 #include "patch/install/temp_records.h"
 #include "patch/log.h"
 #include "patch/records/manifest_text.h"
+#include "patch/transfer/stream.h"
 
 namespace lumbra::PatchDownloader {
 namespace {
@@ -151,7 +152,11 @@ void PatchFolder::MergeSucceeded(const FinalMerge& merge, const std::vector<Reso
         AddStrayFiles(local, pending, succeeded, *this);
     }
     if (!SaveVersionStatusManifest(Merged(local, succeeded))) return;
-    if (endsUpdate) pending.Clear();
+    if (endsUpdate) {
+        pending.Clear();
+        // Every file is in place, so what attempts kept of them, or of another version's, can only take up room.
+        SweepPartialFiles(_outputDir);
+    }
 
     Log("[HighSpeedBackgroundDownloader] ✅ 已保存 {0} 个成功文件到版本清单", succeeded.size());
     if (merge.failedNames.empty()) return;

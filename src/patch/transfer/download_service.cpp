@@ -30,6 +30,11 @@ void LogFailedWrite(const std::string& path, const WriteResult& result) {
     Console::Error(Concat("❌ Async file write failed for ", path, ": ", result.message));
 }
 
+void LogFailure(const std::string& url, const std::string& path, const WriteResult& result) {
+    if (result.kind == WriteResult::Kind::RefusedBody) Console::Error(Format("❌ {0}: {1}", result.message, url));
+    LogFailedWrite(path, result);
+}
+
 }  // namespace
 
 std::vector<std::string> NormalizeCdnUrls(const std::vector<std::string>& urls, std::string_view trailing) {
@@ -98,23 +103,46 @@ Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, 
     }
     const std::string path = base::JoinPath(outputDir, kRemoteManifestName);
     for (const std::string& url : BuildResourceUrls({.name = kRemoteManifestName, .patchVer = targetResv}, platform)) {
-        if (co_await FetchFile(url, path, kManifestTimeout, {.check = CheckIsManifest()})) co_return true;
+        if (co_await FetchManifestFile(url, path, kManifestTimeout)) co_return true;
     }
     Console::Error(Format("Failed to download manifest for {0} v{1} from all CDN sources", platform, targetResv));
     co_return false;
 }
 
 Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, int timeoutSeconds,
-                                      WriteOptions options) {
-    FetchResult fetched = co_await Fetch(url, FetchOptions::ForMirror(timeoutSeconds));
+                                      WriteOptions options, uint64_t maxBodySize) {
+    FetchOptions fetchOptions = FetchOptions::ForMirror(timeoutSeconds);
+    fetchOptions.maxBodySize = maxBodySize;
+    FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
     if (!fetched.body) {
+        if (fetched.isTooLarge) Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
         Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
         co_return false;
     }
     // The check goes with the write, so that a file takes one trip to the pool.
     const WriteResult result = co_await WriteBody(outputPath, std::move(*fetched.body), std::move(options));
-    if (result.kind == WriteResult::Kind::RefusedBody) Console::Error(Format("❌ {0}: {1}", result.message, url));
-    LogFailedWrite(outputPath, result);
+    LogFailure(url, outputPath, result);
+    co_return static_cast<bool>(result);
+}
+
+Task<bool> DownloadService::FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds) {
+    return FetchFile(std::move(url), std::move(outputPath), timeoutSeconds, {.check = CheckIsManifest()},
+                     maxManifestBytes.Get());
+}
+
+Task<bool> DownloadService::StreamFile(std::string url, StreamTarget target, StreamOptions options) {
+    options.headers = FetchOptions::ForMirror(0).headers;
+    StreamResult result = co_await StreamToFile(url, target, options);
+    // What was kept is gone then, and bytes of another answer were never added to it.
+    if (!result && result.written && result.resumedAt > 0 && result.written->kind != WriteResult::Kind::Abandoned) {
+        LogFailure(url, target.path, *result.written);
+        result = co_await StreamToFile(url, target, options);
+    }
+    if (!result.written) {
+        Console::Error(Format("❌ HTTP {0}: {1}", result.status, url));
+    } else {
+        LogFailure(url, target.path, *result.written);
+    }
     co_return static_cast<bool>(result);
 }
 
@@ -125,8 +153,8 @@ Task<> DownloadService::DownloadManifestCoroutine(std::string platform, int targ
 
 Task<> DownloadService::DownloadFileCoroutine(std::string url, std::string outputPath, int timeoutSeconds,
                                               Callback<void(bool)> onComplete) {
-    onComplete(
-        co_await FetchFile(std::move(url), std::move(outputPath), timeoutSeconds, {.flush = base::Flush::Durable}));
+    const StreamOptions options{.idleSeconds = static_cast<double>(timeoutSeconds), .flush = base::Flush::Durable};
+    onComplete(co_await StreamFile(std::move(url), {.path = std::move(outputPath)}, options));
 }
 
 Task<bool> DownloadService::WriteFileAsync(std::string filePath, std::string data) {

@@ -5,13 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/settings.h"
 #include "engine/scene/component.h"
 #include "framework/vocabulary.h"
 #include "patch/records/resource_info.h"
 #include "patch/records/version_info.h"
+#include "patch/transfer/stream.h"
 #include "patch/transfer/write.h"
 
 namespace lumbra::PatchDownloader {
+
+/// The most bytes that a patch manifest may have, counted after decoding.
+inline engine::Setting<uint64_t> maxManifestBytes{"patch.maxManifestBytes", 64 << 20};
 
 /// The way to the mirrors: it knows their layout and fetches from them, but decides nothing about which files are
 /// needed. It logs to the engine's console. Main thread only, unless a member says otherwise.
@@ -39,10 +44,18 @@ public:
 
     /// Stores the manifest of that version as "patch_assets_Manifest.yaml" in `outputDir`.
     Task<bool> FetchManifest(std::string platform, int targetResv, std::string outputDir);
-    /// One GET, whose body replaces the file if it passes `options.check`. Every failure is logged and gives false.
-    static Task<bool> FetchFile(std::string url, std::string outputPath, int timeoutSeconds, WriteOptions options = {});
+    /// One GET, whose body is held in memory and replaces the file if it passes `options.check`. Every failure is
+    /// logged and gives false; one past `maxBodySize` also names the file and the ceiling.
+    static Task<bool> FetchFile(std::string url, std::string outputPath, int timeoutSeconds, WriteOptions options = {},
+                                uint64_t maxBodySize = 0);
+    /// The same for a manifest, whose body may be no larger than `maxManifestBytes`.
+    static Task<bool> FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds);
+    /// One GET whose body streams to the disk and replaces the target when it is whole and sound. The time-out counts
+    /// time without progress. When the bytes that an earlier attempt kept cannot be continued, the file is fetched
+    /// once more, whole. Every failure is logged and gives false.
+    static Task<bool> StreamFile(std::string url, StreamTarget target, StreamOptions options = {});
 
-    /// The same two, as routines that report once through a callback.
+    /// The manifest fetch and a streamed file, as routines that report once through a callback.
     Task<> DownloadManifestCoroutine(std::string platform, int targetResv, std::string outputDir,
                                      Callback<void(bool)> onComplete = nullptr);
     static Task<> DownloadFileCoroutine(std::string url, std::string outputPath, int timeoutSeconds,

@@ -32,24 +32,35 @@ BodyCheck CheckIsManifest() {
 }
 
 FetchOptions FetchOptions::ForMirror(double timeoutSeconds) {
-    return {timeoutSeconds,
-            {{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"},
+    return {.timeoutSeconds = timeoutSeconds,
+            .headers = {{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"},
              {"Cache-Control", "no-cache"},
              {"Accept-Encoding", "gzip, deflate"}}};
 }
 
 FetchOptions FetchOptions::ForStrategy(const ResourceInfo& resource) {
-    return {kStrategyTimeout, {{"Cache-Control", "no-cache"}}, CheckAgainst(resource)};
+    const uint64_t ceiling = resource.length > 0 ? resource.length : maxBufferedFileBytes.Get();
+    return {.idleSeconds = kStrategyTimeout,
+            .headers = {{"Cache-Control", "no-cache"}},
+            .check = CheckAgainst(resource),
+            .maxBodySize = ceiling};
 }
 
 Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelToken cancel) {
     cancel.ThrowIfCancelled();
-    auto request = engine::net::WebRequest::Get(std::move(url)).SetTimeout(options.timeoutSeconds);
+    auto request = engine::net::WebRequest::Get(std::move(url))
+                       .SetTimeout(options.timeoutSeconds)
+                       .SetIdleTimeout(options.idleSeconds)
+                       .SetMaxBodySize(options.maxBodySize);
     for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
     const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
     co_await request;
     cancel.ThrowIfCancelled();
-    if (!request.Succeeded()) co_return {.status = request.Status(), .error = request.Error()};
+    if (!request.Succeeded()) {
+        const bool isTooLarge = options.maxBodySize > 0 && request.Result() == engine::net::WebResult::DataProcessingError &&
+                                request.Error() == engine::net::BodyTooLargeText(options.maxBodySize);
+        co_return {.status = request.Status(), .error = request.Error(), .isTooLarge = isTooLarge};
+    }
 
     FetchResult result{request.TakeBody(), request.Status()};
     if (!options.check) co_return std::move(result);

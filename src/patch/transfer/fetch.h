@@ -6,6 +6,7 @@
 
 #include "engine/async/cancel.h"
 #include "engine/net/message.h"
+#include "engine/platform/settings.h"
 #include "patch/records/resource_info.h"
 #include "patch/transfer/write.h"
 
@@ -18,16 +19,23 @@ namespace lumbra::PatchDownloader {
 /// Refuses an empty answer or a web page in place of a manifest.
 [[nodiscard]] BodyCheck CheckIsManifest();
 
+/// The most bytes of a patch file that a batch mode holds in memory when its entry states no length.
+inline engine::Setting<uint64_t> maxBufferedFileBytes{"patch.maxBufferedFileBytes", 64 << 20};
+
 struct FetchOptions {
-    /// For the whole request; 0 is none.
+    /// For the whole request, and for a stretch without progress; 0 is none.
     double timeoutSeconds = 0;
+    double idleSeconds = 0;
     engine::net::Fields headers;
     /// A body that it refuses fails its URL.
     BodyCheck check;
+    /// A longer body fails its URL as soon as it grows past this, counted after decoding. 0 is none.
+    uint64_t maxBodySize = 0;
 
     /// The three headers that the mirrors expect of the download service.
     [[nodiscard]] static FetchOptions ForMirror(double timeoutSeconds);
-    /// What the batch strategies use: 60 s, no cache, and the body checked against the entry.
+    /// What the batch strategies use: 60 s without progress, no cache, and the body no longer than the entry and
+    /// checked against it.
     [[nodiscard]] static FetchOptions ForStrategy(const ResourceInfo& resource);
 };
 
@@ -37,6 +45,8 @@ struct FetchResult {
     /// 0 without an answer.
     int status = 0;
     std::string error;
+    /// The body grew past `maxBodySize`.
+    bool isTooLarge = false;
 };
 
 /// A cancellation aborts the request and throws CancelledError; so does stopping the routine, without the error.

@@ -8,6 +8,7 @@
 #include "base/text/format.h"
 #include "base/text/strings.h"
 #include "patch/records/manifest_text.h"
+#include "patch/transfer/stream.h"
 #include "patch/records/version_info.h"
 
 namespace support {
@@ -38,7 +39,9 @@ PatchFiles InstalledFiles(const std::string& folder) {
     if (!base::FolderExists(folder)) return files;
     for (const std::string& path : base::ListFiles(folder, base::Depth::Recursive)) {
         const std::string name = path.substr(folder.size() + 1);
-        if (!IsRecord(name) && !base::IsTemporaryFile(path)) files[name] = base::ReadFile(path);
+        if (!IsRecord(name) && !base::IsTemporaryFile(path) && !lumbra::PatchDownloader::IsPartialFile(path)) {
+            files[name] = base::ReadFile(path);
+        }
     }
     return files;
 }

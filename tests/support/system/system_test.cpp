@@ -7,6 +7,7 @@
 #include "base/json.h"
 #include "base/text/format.h"
 #include "base/text/strings.h"
+#include "patch/transfer/stream.h"
 
 namespace support {
 namespace {
@@ -29,7 +30,9 @@ std::map<std::string, std::string> PatchFilesIn(const std::string& folder) {
     std::map<std::string, std::string> files;
     if (!base::FolderExists(folder)) return files;
     for (const std::string& path : base::ListFiles(folder, base::Depth::Recursive)) {
-        if (!IsRecord(path)) files[path.substr(folder.size() + 1)] = base::ReadFile(path);
+        if (!IsRecord(path) && !lumbra::PatchDownloader::IsPartialFile(path)) {
+            files[path.substr(folder.size() + 1)] = base::ReadFile(path);
+        }
     }
     return files;
 }

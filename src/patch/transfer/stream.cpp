@@ -1,0 +1,187 @@
+#include "patch/transfer/stream.h"
+
+#include "base/crypto/digest.h"
+#include "base/exception.h"
+#include "base/files/files.h"
+#include "base/files/paths.h"
+#include "base/text/strings.h"
+#include "engine/net/download_handler.h"
+#include "engine/net/web_request.h"
+
+namespace lumbra::PatchDownloader {
+namespace {
+
+using engine::net::RangeAnswer;
+using enum WriteResult::Kind;
+
+constexpr std::string_view kPartialEnd = ".partial~";
+
+std::string Mismatch(base::Integrity integrity) {
+    return Format("The body does not match the manifest ({0})", integrity);
+}
+
+/// Takes the body on the pool: into the file beside the target, checked as it grows and when it is whole.
+class FileSink final : public engine::net::DownloadHandler {
+public:
+    FileSink(StreamTarget target, uint64_t kept, const StreamOptions& options)
+        : _target(std::move(target)), _kept(kept), _gate(options.gate.value_or(WriteGate())), _flush(options.flush) {
+        if (base::IsMd5Hex(Trim(_target.expected.hash))) _digest.emplace(base::DigestKind::Md5);
+    }
+
+    /// Set once it has judged the body, or failed to write it.
+    [[nodiscard]] const std::optional<WriteResult>& Verdict() const { return _verdict; }
+
+    bool OnHead(const engine::net::ResponseHead& head) override {
+        // An error page is no body of the file, and leaves what is kept.
+        if (!head.IsSuccess()) return false;
+        return Guarded([&] {
+            const RangeAnswer answer = JudgeRangeAnswer(head, _kept);
+            if (answer == RangeAnswer::Other || (answer == RangeAnswer::Rest && !IsRestOfTarget(head))) {
+                return Refuse("The answer does not continue the file");
+            }
+            Open(answer == RangeAnswer::Rest);
+            if (head.length && Length() > 0 && _size + *head.length != static_cast<uint64_t>(Length())) {
+                return Refuse(Mismatch(base::Integrity::WrongLength));
+            }
+            return true;
+        });
+    }
+
+    bool OnBlock(std::string_view block) override {
+        return Guarded([&] {
+            if (Length() > 0 && _size + block.size() > static_cast<uint64_t>(Length())) {
+                return Refuse(Mismatch(base::Integrity::WrongLength));
+            }
+            _file->Write(block);
+            if (_digest) _digest->Add(block);
+            _size += block.size();
+            return true;
+        });
+    }
+
+    void OnComplete() override {
+        const bool isCommitted = Guarded([&] {
+            const std::string digest = _digest ? _digest->FinishHex() : "";
+            const base::Integrity integrity =
+                base::CheckMeasured(static_cast<int64_t>(_size), digest, _target.expected);
+            if (integrity != base::Integrity::Intact) return Refuse(Mismatch(integrity));
+            if (!_gate.Pass([&] { _file->Commit(_flush); })) {
+                _verdict = {Abandoned, "The download has ended."};
+                return false;
+            }
+            _verdict = WriteResult();
+            return true;
+        });
+        if (!isCommitted) throw base::InvalidOperationError(_verdict->message);
+    }
+
+private:
+    static std::string_view Trim(std::string_view hash) { return base::Trim(hash, "\"'"); }
+
+    [[nodiscard]] int64_t Length() const { return _target.expected.length; }
+    [[nodiscard]] bool IsResumable() const { return !_target.resumeKey.empty(); }
+
+    /// The rest of a file of the manifest's length, from the bytes kept on.
+    bool IsRestOfTarget(const engine::net::ResponseHead& head) const {
+        const auto range = engine::net::ParseContentRange(engine::net::FindHeader(head.headers, "Content-Range").value_or(""));
+        return _kept > 0 && range && range->size == static_cast<uint64_t>(Length()) && range->last + 1 == *range->size;
+    }
+
+    void Open(bool isRest) {
+        using Mode = base::FileWriter::Mode;
+        if (!IsResumable()) return static_cast<void>(_file.emplace(_target.path));
+        const std::string partial = PartialPathOf(_target);
+        _file.emplace(_target.path, partial, isRest ? Mode::Append : Mode::Truncate);
+        if (!isRest) return;
+        // Measured again, since what was kept may have changed since the request was sent.
+        if (base::FileSize(partial) != static_cast<int64_t>(_kept)) throw base::IoError("The kept bytes have changed.");
+        if (_digest) _digest->AddFile(partial);
+        _size = _kept;
+    }
+
+    /// Removes what is kept, so that the next attempt starts afresh.
+    bool Refuse(std::string message) {
+        _verdict = {RefusedBody, std::move(message)};
+        Discard();
+        return false;
+    }
+
+    void Discard() {
+        if (_file) return _file->Discard();
+        if (IsResumable()) base::TryDeleteFile(PartialPathOf(_target));
+    }
+
+    template <class Step>
+    bool Guarded(Step step) {
+        try {
+            return step();
+        } catch (const std::exception& error) {
+            _verdict = {Failed, error.what()};
+            Discard();
+            return false;
+        }
+    }
+
+    const StreamTarget _target;
+    const uint64_t _kept;
+    const WriteGate _gate;
+    const base::Flush _flush;
+    std::optional<base::StagedFile> _file;
+    std::optional<base::Digest> _digest;
+    uint64_t _size = 0;
+    std::optional<WriteResult> _verdict;
+};
+
+/// The bytes that an earlier attempt kept, if they can be continued.
+uint64_t KeptBytes(const StreamTarget& target) {
+    if (target.resumeKey.empty()) return 0;
+    const int64_t kept = base::FileSize(PartialPathOf(target)).value_or(0);
+    return kept < target.expected.length ? kept : 0;
+}
+
+}  // namespace
+
+StreamTarget StreamTarget::Of(const ResourceInfo& resource, std::string path) {
+    StreamTarget target{std::move(path), resource.Expected()};
+    const std::string hash = base::ToLower(base::Trim(resource.hash, "\"'"));
+    if (resource.length > 0 && base::IsMd5Hex(hash)) {
+        target.resumeKey = Format("{0}\n{1}\n{2}\n{3}", resource.name, resource.patchVer, resource.length, hash);
+    }
+    return target;
+}
+
+std::string PartialPathOf(const StreamTarget& target) {
+    return base::JoinPath(base::FolderOf(target.path), base::Concat(".", base::Md5Hex(target.resumeKey), kPartialEnd));
+}
+
+bool IsPartialFile(std::string_view path) {
+    return path.ends_with(kPartialEnd) && base::FileNameOf(path).starts_with('.');
+}
+
+void SweepPartialFiles(const std::string& folder) try {
+    for (const std::string& path : base::ListFiles(folder, base::Depth::Recursive)) {
+        if (IsPartialFile(path)) base::TryDeleteFile(path);
+    }
+} catch (const base::IoError&) {
+    // Leftovers only take up room, and the next finished update has another go.
+}
+
+Task<StreamResult> StreamToFile(std::string url, StreamTarget target, StreamOptions options,
+                                engine::CancelToken cancel) {
+    cancel.ThrowIfCancelled();
+    const uint64_t kept = KeptBytes(target);
+    const auto sink = std::make_shared<FileSink>(std::move(target), kept, options);
+    auto request = engine::net::WebRequest::Get(std::move(url)).SetIdleTimeout(options.idleSeconds);
+    for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
+    if (kept > 0) request.SetHeader("Range", Format("bytes={0}-", kept));
+    request.SetHandler(sink, engine::net::HandlerThread::Pool);
+    const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
+    co_await request;
+    cancel.ThrowIfCancelled();
+    const bool isRest = request.Status() == 206;
+    // An aborted request may still be inside its handler.
+    const auto verdict = request.WasAborted() ? std::nullopt : sink->Verdict();
+    co_return {verdict, request.Status(), request.Error(), isRest ? kept : 0};
+}
+
+}  // namespace lumbra::PatchDownloader
