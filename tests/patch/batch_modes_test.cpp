@@ -56,12 +56,16 @@ TEST_P(EveryMode, AFullDiskFailsTheRunAndARetryCompletesIt) {
 
 TEST_P(EveryMode, HostileNamesAndWrongBodiesFailTheirFilesAndTouchNothing) {
     mirror.server.Serve("/*", "x");
+    mirror.server.Tamper([](const SeenRequest& request, Reply& reply) {
+        if (request.path.ends_with("/bomb")) reply = {.body = std::string(8 << 20, 'x'), .gzip = true};
+    });
     mirror.server.Serve(mirror.ManifestPath(12), "- name: ../x\n- name: ..\\x\n- name: " + data / "x" +
                                                      "\n- name:\n- name: short\n  length: 2\n"
+                                                     "- name: bomb\n  length: 1\n"
                                                      "- name: wrong\n  hash: " +
                                                      std::string(32, '0') + "\n- name: good\n");
     EXPECT_FALSE(Update(12));
-    EXPECT_EQ(lastMessage, "下载失败，6 个文件失败");
+    EXPECT_EQ(lastMessage, "下载失败，7 个文件失败");
     EXPECT_EQ(Installed(), (support::PatchFiles{{"good", "x"}}));
     EXPECT_FALSE(base::FileExists(data / "x"));
     EXPECT_THAT(mirror.server.Paths(), Each(testing::Not(testing::EndsWith("x"))));

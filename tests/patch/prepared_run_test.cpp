@@ -8,6 +8,7 @@
 #include "engine/ui/text/text.h"
 #include "patch/install/patch_folder.h"
 #include "patch/records/progress_data.h"
+#include "patch/transfer/stream.h"
 #include "support/patch/downloader_test.h"
 
 namespace lumbra::PatchDownloader {
@@ -120,6 +121,23 @@ TEST_F(PreparedRun, AMirrorThatStallsInMidBodyGivesWayAfterTwoMinutes) {
     downloader->StartPreparedDownload();
     RunUntil([&] { return stalling.server.StalledCount() == 1; });
     engine::net::Network::SkipTime(120);
+    AwaitIdle();
+    EXPECT_THAT(completions, ElementsAre(true));
+    EXPECT_EQ(Installed(), mirror.Files(12));
+}
+
+TEST_F(PreparedRun, AMirrorThatIsSlowButSteadyIsWaitedForPastTwoMinutes) {
+    const std::string body(1000, 's');
+    mirror.Publish(12, {{"slow", body}});
+    mirror.server.Answer(mirror.PathOf(12, "slow"), {.body = body, .dripEvery = 250});
+    Analyze(12);
+    downloader->StartPreparedDownload();
+    const std::string kept = PartialPathOf(StreamTarget::Of(mirror.Entries(12).at(0), folder + "/slow"));
+    for (int64_t arrived = 250; arrived < 1000; arrived += 250) {
+        RunUntil([&] { return mirror.server.StalledCount() == 1 && base::FileSize(kept) == arrived; });
+        engine::net::Network::SkipTime(100);
+        mirror.server.Release();
+    }
     AwaitIdle();
     EXPECT_THAT(completions, ElementsAre(true));
     EXPECT_EQ(Installed(), mirror.Files(12));

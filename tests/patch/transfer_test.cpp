@@ -2,12 +2,17 @@
 
 #include <gmock/gmock.h>
 
+#include "base/crypto/digest.h"
 #include "base/exception.h"
+#include "base/scope_guard.h"
+#include "base/files/files.h"
+#include "base/text/strings.h"
 #include "engine/net/network.h"
 #include "patch/records/record_writer.h"
 #include "patch/transfer/download_service.h"
 #include "patch/transfer/fetch.h"
 #include "patch/transfer/semaphore_impls.h"
+#include "patch/transfer/stream.h"
 #include "support/base/file_faults.h"
 #include "support/framework/framework_test.h"
 #include "support/patch/patch_mirror.h"
@@ -107,6 +112,22 @@ TEST_F(PatchTransfer, AManifestComesFromTheFirstCandidateThatServesOne) {
     EXPECT_FALSE(Await(service->FetchManifest("Android", 12, out.Write("file", "") + "/below")));
 }
 
+TEST_F(PatchTransfer, AManifestPastItsCeilingGivesWayToTheNextMirror) {
+    const uint64_t ceiling = maxManifestBytes.Get();
+    const base::ScopeGuard restore([ceiling] { maxManifestBytes.Set(ceiling); });
+    maxManifestBytes.Set(64 << 10);
+    support::PatchMirror bomb, good;
+    bomb.server.Answer(bomb.ManifestPath(12), {.body = std::string(8 << 20, '\n'), .gzip = true});
+    good.Publish(12, {{"a", "A"}});
+    const auto service = services->AddComponent<DownloadService>();
+    service->UpdateCdnSources({{bomb.Base(), good.Base()}});
+
+    EXPECT_TRUE(Await(service->FetchManifest("Android", 12, out / "new")));
+    EXPECT_TRUE(ConsoleHas("❌ patch_assets_Manifest.yaml: The body is larger than its ceiling of 65536 bytes: " +
+                           bomb.Base()));
+    EXPECT_EQ(DownloadService::ParseManifest(out / "new/patch_assets_Manifest.yaml"), good.Entries(12));
+}
+
 TEST_F(PatchTransfer, ACancelAbortsTheRequest) {
     support::TestServer server;
     server.Answer("/*", {.stall = true});
@@ -131,6 +152,86 @@ TEST_F(PatchTransfer, AWriteThatIsRefusedOrFailsLeavesTheOldFile) {
     EXPECT_FALSE(Await(DownloadService::WriteFileAsync(out / "in/a", "new")));
     EXPECT_TRUE(ConsoleHas("❌ Async file write failed for " + out / "in/a"));
     EXPECT_THAT(out.Contents(), ElementsAre(Pair("in/a", "old"), Pair("in/c/d", "5")));
+}
+
+/// A file on a mirror, and its entry.
+struct MirroredFile {
+    explicit MirroredFile(std::string bytes) : body(std::move(bytes)) {}
+
+    [[nodiscard]] ResourceInfo Entry() const {
+        return {.name = "a/file", .length = std::ssize(body), .hash = base::Md5Hex(body), .patchVer = 7};
+    }
+
+    std::string body;
+    support::TestServer server;
+};
+
+std::vector<std::string> Ranges(const support::TestServer& server) {
+    std::vector<std::string> ranges;
+    for (const support::SeenRequest& request : server.Requests()) ranges.push_back(request.Header("Range").value_or(""));
+    return ranges;
+}
+
+struct Resumption {
+    const char* name;
+    /// What the mirror does to its answers once the first has been cut short.
+    void (*spoil)(const support::SeenRequest& request, support::Reply& reply);
+    std::vector<std::string> ranges;
+};
+
+TEST_F(PatchTransfer, AFileCutShortGoesOnFromItsBytesOrCostsOneFreshFetch) {
+    const Resumption cases[] = {
+        {"honours the range", [](auto&, auto&) {}, {"", "bytes=600-"}},
+        {"ignores the range", [](auto&, support::Reply& reply) { reply.ignoreRange = true; }, {"", "bytes=600-"}},
+        {"answers another range",
+         [](const support::SeenRequest& request, support::Reply& reply) {
+             if (request.Header("Range")) reply = {.status = 206, .body = reply.body.substr(500),
+                                                   .headers = {{"Content-Range", "bytes 500-999/1000"}}};
+         },
+         {"", "bytes=600-", ""}},
+        {"changed meanwhile",
+         [](const support::SeenRequest& request, support::Reply& reply) {
+             if (request.Header("Range")) reply.body.back() ^= 1;
+         },
+         {"", "bytes=600-", ""}},
+    };
+    for (const Resumption& each : cases) {
+        SCOPED_TRACE(each.name);
+        MirroredFile file(base::Md5Hex("a") + std::string(968, 'b'));
+        file.server.Answer("/f", {.body = file.body, .cutAfter = 600});
+        const StreamTarget target = StreamTarget::Of(file.Entry(), out / "in/a/file");
+        EXPECT_FALSE(Await(DownloadService::StreamFile(file.server.Url("/f"), target)));
+        EXPECT_EQ(base::ReadFile(PartialPathOf(target)), file.body.substr(0, 600));
+
+        file.server.Answer("/f", {.body = file.body});
+        file.server.Tamper(each.spoil);
+        EXPECT_TRUE(Await(DownloadService::StreamFile(file.server.Url("/f"), target)));
+        EXPECT_TRUE(out.Read("in/a/file") == file.body);
+        EXPECT_FALSE(base::FileExists(PartialPathOf(target)));
+        EXPECT_EQ(Ranges(file.server), each.ranges);
+    }
+}
+
+TEST_F(PatchTransfer, ABodyThatIsNotTheFileIsCutOffAndLeavesTheOldOne) {
+    MirroredFile file(std::string(1000, 'f'));
+    const std::pair<const char*, support::Reply> cases[] = {
+        {"WrongLength", {.body = file.body + std::string(16 << 20, 'f')}},
+        {"WrongLength", {.body = file.body + std::string(16 << 20, 'f'), .chunked = true}},
+        {"WrongLength", {.body = std::string(16 << 20, 'f'), .gzip = true}},
+        {"WrongDigest", {.body = std::string(1000, 'g'), .gzip = true}},
+    };
+    out.Write("a/file", "old");
+    const StreamTarget target = StreamTarget::Of(file.Entry(), out / "a/file");
+    const auto refusals = [&] { return base::Split(ConsoleText(), "❌ The body does not match").size(); };
+    for (const auto& [integrity, reply] : cases) {
+        SCOPED_TRACE(reply.body.size());
+        const size_t before = refusals();
+        file.server.Answer("/f", reply);
+        EXPECT_FALSE(Await(DownloadService::StreamFile(file.server.Url("/f"), target)));
+        EXPECT_EQ(refusals(), before + 1);
+        EXPECT_TRUE(ConsoleHas(base::Format("❌ The body does not match the manifest ({0}): ", integrity)));
+        EXPECT_THAT(out.Contents(), ElementsAre(Pair("a/file", "old")));
+    }
 }
 
 TEST_F(PatchTransfer, ANewerRecordReplacesOneThatStillWaits) {

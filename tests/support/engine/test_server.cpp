@@ -183,6 +183,7 @@ public:
     std::function<void(const SeenRequest&, Reply&)> tamper;
     std::vector<SeenRequest> requests;
     bool released = false;
+    int releases = 0;
     int stalled = 0;
     int peak = 0;
     int connections = 0;
@@ -277,8 +278,9 @@ private:
 
         if (reply.stallAfter && !(write(*reply.stallAfter) && Stall())) return false;
         constexpr size_t kPiece = 64 * 1024;
-        while (left.size() > kPiece) {
-            if (!write(kPiece)) return false;
+        const size_t piece = reply.dripEvery.value_or(kPiece);
+        while (left.size() > piece) {
+            if (!write(piece) || (reply.dripEvery && !Stall(true))) return false;
         }
         // Closed ahead of the last piece, on which the client may send its next request at once.
         open.reset();
@@ -289,10 +291,11 @@ private:
     }
 
     /// False when the server stops instead.
-    bool Stall() {
+    bool Stall(bool untilNextRelease = false) {
         std::unique_lock lock(_lock);
         ++stalled;
-        _changed.wait(lock, [&] { return released || _stopping; });
+        const int seen = releases;
+        _changed.wait(lock, [&] { return (untilNextRelease ? releases > seen : released) || _stopping; });
         --stalled;
         return !_stopping;
     }
@@ -359,7 +362,10 @@ void TestServer::Tamper(std::function<void(const SeenRequest&, Reply&)> tamper) 
 }
 
 void TestServer::Release() {
-    _site->Change([&] { _site->released = true; });
+    _site->Change([&] {
+        _site->released = true;
+        ++_site->releases;
+    });
 }
 
 void TestServer::Hold() {

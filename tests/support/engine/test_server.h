@@ -41,6 +41,8 @@ struct Reply {
     /// After so many bytes of the body: waits for `Release`; closes the connection; resets it. A reset may overtake
     /// those bytes.
     std::optional<size_t> stallAfter;
+    /// After every so many bytes of the body, waits for the next `Release`.
+    std::optional<size_t> dripEvery;
     std::optional<size_t> cutAfter;
     std::optional<size_t> resetAfter;
 
