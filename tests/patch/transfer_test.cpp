@@ -4,8 +4,8 @@
 
 #include "base/crypto/digest.h"
 #include "base/exception.h"
-#include "base/scope_guard.h"
 #include "base/files/files.h"
+#include "base/scope_guard.h"
 #include "base/text/strings.h"
 #include "engine/net/network.h"
 #include "patch/records/record_writer.h"
@@ -168,7 +168,8 @@ struct MirroredFile {
 
 std::vector<std::string> Ranges(const support::TestServer& server) {
     std::vector<std::string> ranges;
-    for (const support::SeenRequest& request : server.Requests()) ranges.push_back(request.Header("Range").value_or(""));
+    for (const support::SeenRequest& request : server.Requests())
+        ranges.push_back(request.Header("Range").value_or(""));
     return ranges;
 }
 
@@ -185,8 +186,10 @@ TEST_F(PatchTransfer, AFileCutShortGoesOnFromItsBytesOrCostsOneFreshFetch) {
         {"ignores the range", [](auto&, support::Reply& reply) { reply.ignoreRange = true; }, {"", "bytes=600-"}},
         {"answers another range",
          [](const support::SeenRequest& request, support::Reply& reply) {
-             if (request.Header("Range")) reply = {.status = 206, .body = reply.body.substr(500),
-                                                   .headers = {{"Content-Range", "bytes 500-999/1000"}}};
+             if (request.Header("Range"))
+                 reply = {.status = 206,
+                          .body = reply.body.substr(500),
+                          .headers = {{"Content-Range", "bytes 500-999/1000"}}};
          },
          {"", "bytes=600-", ""}},
         {"changed meanwhile",

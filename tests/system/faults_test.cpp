@@ -10,11 +10,17 @@
 #include "base/files/files.h"
 #include "base/json.h"
 #include "base/text/format.h"
+#include "base/text/parse.h"
 #include "base/text/strings.h"
+#include "patch/transfer/stream.h"
 #include "support/system/system_test.h"
 
 namespace {
 
+using lumbra::PatchDownloader::IsPartialFile;
+using lumbra::PatchDownloader::PartialPathOf;
+using lumbra::PatchDownloader::ResourceInfo;
+using lumbra::PatchDownloader::StreamTarget;
 using support::Outcome;
 using support::Reply;
 using support::SeenRequest;
@@ -247,6 +253,95 @@ INSTANTIATE_TEST_SUITE_P(Faults, HarmedBundles,
                          testing::Values(Harm{"Deleted", kScreens, Delete, 1}, Harm{"Cut", kScreens, Cut, 1},
                                          Harm{"Overwritten", kScreens, Overwrite, 2},
                                          Harm{"OverwrittenIndex", "bundles", Overwrite, 1}));
+
+struct Resumption {
+    const char* name;
+    /// What the mirror does to the rest of the large file after the kill.
+    void (*spoil)(const SeenRequest& request, Reply& reply);
+    /// The version that the next start installs.
+    int target;
+};
+
+/// Versions above the site's, each with a large file of its own, which a kill cuts at 60 %.
+class Resumes : public Faults, public testing::WithParamInterface<Resumption> {
+protected:
+    static constexpr size_t kLarge = 8 << 20;
+    static constexpr size_t kCut = kLarge * 6 / 10;
+
+    Resumes() {
+        std::mt19937 random(7);
+        for (const int version : {3, 4}) {
+            _large[version].resize(kLarge);
+            for (char& byte : _large[version]) byte = static_cast<char>(random());
+            Publish(version);
+        }
+    }
+
+    void Publish(int version) const {
+        for (const auto& [name, bytes] : Published(2)) site.Write(OnSite(version, name), bytes);
+        const std::string& large = _large.at(version);
+        site.Write(OnSite(version, "large"), large);
+        const std::string manifest =
+            base::Replace(site.Read(OnSite(2, kManifest)), "PatchVer: 2", base::Concat("PatchVer: ", version));
+        site.Write(OnSite(version, kManifest),
+                   base::Format("{0}- name: large\n  length: {1}\n  patchVer: {2}\n  hash: {3}\n", manifest,
+                                large.size(), version, base::Md5Hex(large)));
+    }
+
+    /// Kills the player once the large file of the version has come to the cut.
+    void KillAtTheCut(int version) {
+        server.Tamper([](const SeenRequest& request, Reply& reply) {
+            if (request.path.ends_with("/large")) reply.stallAfter = kCut;
+        });
+        const ResourceInfo entry{
+            .name = "large", .length = kLarge, .hash = base::Md5Hex(_large.at(version)), .patchVer = version};
+        const std::string kept = PartialPathOf(StreamTarget::Of(entry, data / "bundles/large"));
+        support::Program player(PlayerCommand({"--answer", "confirm", "--until", "Ready"}));
+        ASSERT_TRUE(player.WaitUntil([&] { return base::FileSize(kept) == static_cast<int64_t>(kCut); }));
+        player.Signal(SIGKILL);
+        EXPECT_EQ(player.Wait().exitCode, 128 + SIGKILL);
+        server.Release();
+        server.Hold();
+    }
+
+    /// Where the request for the large file asked to begin.
+    [[nodiscard]] std::optional<size_t> AskedFrom() const {
+        for (const SeenRequest& request : server.Requests()) {
+            if (!request.path.ends_with("/large")) continue;
+            const std::string range = request.Header("Range").value_or("");
+            if (!range.starts_with("bytes=")) return std::nullopt;
+            return base::TryParse<size_t>(range.substr(6, range.find('-') - 6));
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::map<int, std::string> _large;
+};
+
+TEST_P(Resumes, AKillCostsOnlyWhatHadNotArrived) {
+    const Resumption& resumption = GetParam();
+    SetRemoteSetting("resv", 3);
+    KillAtTheCut(3);
+
+    server.Tamper(resumption.spoil);
+    SetRemoteSetting("resv", resumption.target);
+    const Outcome outcome = Play("confirm");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output << outcome.errors;
+    EXPECT_THAT(outcome.output, HasSubstr("sample game ready"));
+    EXPECT_TRUE(Installed() == Published(resumption.target));
+    EXPECT_EQ(AskedFrom(), resumption.target == 3 ? std::optional(kCut) : std::nullopt);
+    for (const std::string& path : base::ListFiles(data / "bundles", base::Depth::Recursive)) {
+        EXPECT_FALSE(IsPartialFile(path)) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Resumes,
+                         testing::Values(Resumption{"FromTheSameMirror", [](auto&, auto&) {}, 3},
+                                         Resumption{"FromOneThatIgnoresTheRange",
+                                                    [](auto&, Reply& reply) { reply.ignoreRange = true; }, 3},
+                                         Resumption{"IntoTheNextVersion", [](auto&, auto&) {}, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Damage {
     const char* name;

@@ -109,13 +109,14 @@ Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, 
     co_return false;
 }
 
-Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, int timeoutSeconds,
-                                      WriteOptions options, uint64_t maxBodySize) {
+Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, int timeoutSeconds, WriteOptions options,
+                                      uint64_t maxBodySize) {
     FetchOptions fetchOptions = FetchOptions::ForMirror(timeoutSeconds);
     fetchOptions.maxBodySize = maxBodySize;
     FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
     if (!fetched.body) {
-        if (fetched.isTooLarge) Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
+        if (fetched.isTooLarge)
+            Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
         Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
         co_return false;
     }

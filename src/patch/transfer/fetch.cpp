@@ -34,8 +34,8 @@ BodyCheck CheckIsManifest() {
 FetchOptions FetchOptions::ForMirror(double timeoutSeconds) {
     return {.timeoutSeconds = timeoutSeconds,
             .headers = {{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"},
-             {"Cache-Control", "no-cache"},
-             {"Accept-Encoding", "gzip, deflate"}}};
+                        {"Cache-Control", "no-cache"},
+                        {"Accept-Encoding", "gzip, deflate"}}};
 }
 
 FetchOptions FetchOptions::ForStrategy(const ResourceInfo& resource) {
@@ -57,7 +57,8 @@ Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelTok
     co_await request;
     cancel.ThrowIfCancelled();
     if (!request.Succeeded()) {
-        const bool isTooLarge = options.maxBodySize > 0 && request.Result() == engine::net::WebResult::DataProcessingError &&
+        const bool isTooLarge = options.maxBodySize > 0 &&
+                                request.Result() == engine::net::WebResult::DataProcessingError &&
                                 request.Error() == engine::net::BodyTooLargeText(options.maxBodySize);
         co_return {.status = request.Status(), .error = request.Error(), .isTooLarge = isTooLarge};
     }

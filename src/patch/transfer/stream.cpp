@@ -83,7 +83,8 @@ private:
 
     /// The rest of a file of the manifest's length, from the bytes kept on.
     bool IsRestOfTarget(const engine::net::ResponseHead& head) const {
-        const auto range = engine::net::ParseContentRange(engine::net::FindHeader(head.headers, "Content-Range").value_or(""));
+        const auto range =
+            engine::net::ParseContentRange(engine::net::FindHeader(head.headers, "Content-Range").value_or(""));
         return _kept > 0 && range && range->size == static_cast<uint64_t>(Length()) && range->last + 1 == *range->size;
     }
 

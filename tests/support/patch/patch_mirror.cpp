@@ -8,8 +8,8 @@
 #include "base/text/format.h"
 #include "base/text/strings.h"
 #include "patch/records/manifest_text.h"
-#include "patch/transfer/stream.h"
 #include "patch/records/version_info.h"
+#include "patch/transfer/stream.h"
 
 namespace support {
 namespace {
