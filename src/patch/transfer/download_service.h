@@ -16,7 +16,7 @@
 namespace lumbra::PatchDownloader {
 
 /// The most bytes that a patch manifest may have, counted after decoding.
-inline engine::Setting<uint64_t> maxManifestBytes{"patch.maxManifestBytes", 64 << 20};
+inline engine::Setting<uint64_t> maxManifestBytes{"patch.maxManifestBytes", 32 << 20};
 
 /// The way to the mirrors: it knows their layout and fetches from them, but decides nothing about which files are
 /// needed. It logs to the engine's console. Main thread only, unless a member says otherwise.

@@ -1,10 +1,13 @@
 #include "patch/transfer/stream.h"
 
+#include <algorithm>
+
 #include "base/crypto/digest.h"
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
 #include "base/text/strings.h"
+#include "engine/async/pool.h"
 #include "engine/net/download_handler.h"
 #include "engine/net/web_request.h"
 
@@ -171,18 +174,27 @@ Task<StreamResult> StreamToFile(std::string url, StreamTarget target, StreamOpti
                                 engine::CancelToken cancel) {
     cancel.ThrowIfCancelled();
     const uint64_t kept = KeptBytes(target);
-    const auto sink = std::make_shared<FileSink>(std::move(target), kept, options);
+    const auto sink = std::make_shared<FileSink>(target, kept, options);
     auto request = engine::net::WebRequest::Get(std::move(url)).SetIdleTimeout(options.idleSeconds);
     for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
     if (kept > 0) request.SetHeader("Range", Format("bytes={0}-", kept));
-    request.SetHandler(sink, engine::net::HandlerThread::Pool);
+    // Cut off on the network thread, before it decodes more of a body that inflates.
+    const uint64_t ceiling = std::max<int64_t>(target.expected.length, 0);
+    request.SetMaxBodySize(ceiling).SetHandler(sink, engine::net::HandlerThread::Pool);
     const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
     co_await request;
     cancel.ThrowIfCancelled();
-    const bool isRest = request.Status() == 206;
+    StreamResult result{.status = request.Status(), .error = request.Error()};
+    if (request.Status() == 206) result.resumedAt = kept;
     // An aborted request may still be inside its handler.
-    const auto verdict = request.WasAborted() ? std::nullopt : sink->Verdict();
-    co_return {verdict, request.Status(), request.Error(), isRest ? kept : 0};
+    if (!request.WasAborted()) result.written = sink->Verdict();
+    if (ceiling > 0 && request.Error() == engine::net::BodyTooLargeText(ceiling)) {
+        result.written = {RefusedBody, Mismatch(base::Integrity::WrongLength)};
+        if (!target.resumeKey.empty()) {
+            co_await engine::RunOnPool([partial = PartialPathOf(target)] { base::TryDeleteFile(partial); });
+        }
+    }
+    co_return result;
 }
 
 }  // namespace lumbra::PatchDownloader
