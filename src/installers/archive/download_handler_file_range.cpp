@@ -30,9 +30,10 @@ void DownloadHandlerFileRange::Clean() {
 }
 
 bool DownloadHandlerFileRange::OnHead(const engine::net::ResponseHead& head) {
-    const std::string range = engine::net::FindHeader(head.headers, "Content-Range").value_or("");
-    const bool isRest = head.status == 206 && range.starts_with(base::Format("bytes {0}-", LocalFileSize));
-    const bool isWhole = head.status == 200 && head.length.value_or(expectedSize) >= expectedSize;
+    const engine::net::RangeAnswer answer = engine::net::JudgeRangeAnswer(head, LocalFileSize);
+    const bool isRest = answer == engine::net::RangeAnswer::Rest;
+    const bool isWhole =
+        answer == engine::net::RangeAnswer::Whole && head.length.value_or(expectedSize) >= expectedSize;
     if (!FileStream || !(isRest || isWhole)) {
         Clean();
         // An error page is refused, and logged, at its first block.
