@@ -12,6 +12,8 @@ namespace {
 /// An announced length is only the server's word, so no more than this is set aside on it.
 constexpr uint64_t kMaxReserve = 256 << 20;
 constexpr size_t kMaxBacklog = 4 << 20;
+/// A handler gets what has come by then, in pieces of at most about this size.
+constexpr size_t kHandOnSize = 512 << 10;
 constexpr long kMaxRedirects = 20;
 constexpr const char* kWebProtocols = "http,https";
 
@@ -159,9 +161,25 @@ size_t Exchange::ReceiveBody(std::string_view block) {
         _transfer->waitsForRoom = _paused;
         if (_paused) return CURL_WRITEFUNC_PAUSE;
     }
+    if (_transfer->onBlock) return Gather(block);
     _outcome.body += block;
     _transfer->received.fetch_add(block.size(), std::memory_order_relaxed);
     return block.size();
+}
+
+size_t Exchange::Gather(std::string_view block) {
+    auto& gathered = _outcome.body;
+    // Made once at its full size, so that it is never copied to grow.
+    if (gathered.empty()) gathered.reserve(std::min<uint64_t>(kHandOnSize, Remaining()) + block.size());
+    gathered += block;
+    _transfer->received.fetch_add(block.size(), std::memory_order_relaxed);
+    if (gathered.size() >= kHandOnSize) HandOn();
+    return block.size();
+}
+
+uint64_t Exchange::Remaining() const {
+    const auto& length = _outcome.head.length;
+    return length && *length > _transfer->received ? *length - _transfer->received : 0;
 }
 
 void Exchange::BeginBody() {

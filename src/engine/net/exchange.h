@@ -42,6 +42,10 @@ private:
     int CheckCertificate();
     size_t ReceiveHeader(std::string_view line);
     size_t ReceiveBody(std::string_view block);
+    /// For a handler.
+    size_t Gather(std::string_view block);
+    /// Of the announced body.
+    [[nodiscard]] uint64_t Remaining() const;
     void BeginBody();
     void HandOn();
     [[nodiscard]] int ResponseCode() const;
