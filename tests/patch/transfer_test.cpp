@@ -113,9 +113,9 @@ TEST_F(PatchTransfer, AManifestComesFromTheFirstCandidateThatServesOne) {
 }
 
 TEST_F(PatchTransfer, AManifestPastItsCeilingGivesWayToTheNextMirror) {
-    const uint64_t ceiling = maxManifestBytes.Get();
-    const base::ScopeGuard restore([ceiling] { maxManifestBytes.Set(ceiling); });
-    maxManifestBytes.Set(64 << 10);
+    const uint64_t ceiling = manifestCeiling.Bytes();
+    const base::ScopeGuard restore([ceiling] { manifestCeiling.Set(ceiling); });
+    manifestCeiling.Set(64 << 10);
     support::PatchMirror bomb, good;
     bomb.server.Answer(bomb.ManifestPath(12), {.body = std::string(8 << 20, '\n'), .gzip = true});
     good.Publish(12, {{"a", "A"}});
@@ -123,8 +123,9 @@ TEST_F(PatchTransfer, AManifestPastItsCeilingGivesWayToTheNextMirror) {
     service->UpdateCdnSources({{bomb.Base(), good.Base()}});
 
     EXPECT_TRUE(Await(service->FetchManifest("Android", 12, out / "new")));
-    EXPECT_TRUE(ConsoleHas("❌ patch_assets_Manifest.yaml: The body is larger than its ceiling of 65536 bytes: " +
-                           bomb.Base()));
+    EXPECT_TRUE(ConsoleHas(
+        "❌ patch_assets_Manifest.yaml: A manifest is larger than its ceiling of 65536 bytes (ceilings.manifests): " +
+        bomb.Base()));
     EXPECT_EQ(DownloadService::ParseManifest(out / "new/patch_assets_Manifest.yaml"), good.Entries(12));
 }
 

@@ -110,13 +110,13 @@ Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, 
 }
 
 Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, int timeoutSeconds, WriteOptions options,
-                                      uint64_t maxBodySize) {
+                                      const BodyCeiling* ceiling) {
     FetchOptions fetchOptions = FetchOptions::ForMirror(timeoutSeconds);
-    fetchOptions.maxBodySize = maxBodySize;
+    if (ceiling) fetchOptions.maxBodySize = ceiling->Bytes();
     FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
     if (!fetched.body) {
         if (fetched.isTooLarge)
-            Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
+            Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), ceiling->Text(), url));
         Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
         co_return false;
     }
@@ -128,7 +128,7 @@ Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, i
 
 Task<bool> DownloadService::FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds) {
     return FetchFile(std::move(url), std::move(outputPath), timeoutSeconds, {.check = CheckIsManifest()},
-                     maxManifestBytes.Get());
+                     &manifestCeiling);
 }
 
 Task<bool> DownloadService::StreamFile(std::string url, StreamTarget target, StreamOptions options) {

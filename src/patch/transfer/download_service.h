@@ -7,6 +7,7 @@
 
 #include "engine/platform/settings.h"
 #include "engine/scene/component.h"
+#include "framework/net/body_ceiling.h"
 #include "framework/vocabulary.h"
 #include "patch/records/resource_info.h"
 #include "patch/records/version_info.h"
@@ -14,9 +15,6 @@
 #include "patch/transfer/write.h"
 
 namespace lumbra::PatchDownloader {
-
-/// The most bytes that a patch manifest may have, counted after decoding.
-inline engine::Setting<uint64_t> maxManifestBytes{"patch.maxManifestBytes", 32 << 20};
 
 /// The way to the mirrors: it knows their layout and fetches from them, but decides nothing about which files are
 /// needed. It logs to the engine's console. Main thread only, unless a member says otherwise.
@@ -45,10 +43,10 @@ public:
     /// Stores the manifest of that version as "patch_assets_Manifest.yaml" in `outputDir`.
     Task<bool> FetchManifest(std::string platform, int targetResv, std::string outputDir);
     /// One GET, whose body is held in memory and replaces the file if it passes `options.check`. Every failure is
-    /// logged and gives false; one past `maxBodySize` also names the file and the ceiling.
+    /// logged and gives false; one past the ceiling also names the file and the ceiling.
     static Task<bool> FetchFile(std::string url, std::string outputPath, int timeoutSeconds, WriteOptions options = {},
-                                uint64_t maxBodySize = 0);
-    /// The same for a manifest, whose body may be no larger than `maxManifestBytes`.
+                                const BodyCeiling* ceiling = nullptr);
+    /// The same for a manifest, whose body may be no larger than `manifestCeiling`.
     static Task<bool> FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds);
     /// One GET whose body streams to the disk and replaces the target when it is whole and sound. The time-out counts
     /// time without progress. When the bytes that an earlier attempt kept cannot be continued, the file is fetched

@@ -2,6 +2,7 @@
 
 #include "engine/async/pool.h"
 #include "engine/net/web_request.h"
+#include "framework/net/body_ceiling.h"
 #include "patch/records/manifest_text.h"
 
 namespace lumbra::PatchDownloader {
@@ -39,7 +40,8 @@ FetchOptions FetchOptions::ForMirror(double timeoutSeconds) {
 }
 
 FetchOptions FetchOptions::ForStrategy(const ResourceInfo& resource) {
-    const uint64_t ceiling = resource.length > 0 ? resource.length : maxBufferedFileBytes.Get();
+    // A batch mode holds the body in memory: to its entry's length, or to the ceiling where the entry states none.
+    const uint64_t ceiling = resource.length > 0 ? resource.length : fileCeiling.Bytes();
     return {.idleSeconds = kStrategyTimeout,
             .headers = {{"Cache-Control", "no-cache"}},
             .check = CheckAgainst(resource),

@@ -19,9 +19,6 @@ namespace lumbra::PatchDownloader {
 /// Refuses an empty answer or a web page in place of a manifest.
 [[nodiscard]] BodyCheck CheckIsManifest();
 
-/// The most bytes of a patch file that a batch mode holds in memory when its entry states no length.
-inline engine::Setting<uint64_t> maxBufferedFileBytes{"patch.maxBufferedFileBytes", 64 << 20};
-
 struct FetchOptions {
     /// For the whole request, and for a stretch without progress; 0 is none.
     double timeoutSeconds = 0;
