@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -38,6 +39,13 @@ std::string ClassPath() {
     return path;
 }
 
+JavaVM* machine = nullptr;
+
+/// Exit frees the machine's static objects, its table of signal handlers among them, while its threads still run. The
+/// JNI check reads that table every few milliseconds, finds it changed and writes pages about it through RecordOutput,
+/// into an output that exit is freeing too. So the machine stops first.
+void DestroyMachine() { machine->DestroyJavaVM(); }
+
 /// Loaded here and not linked, so that other tests start without it.
 JNIEnv* CreateMachine() {
     void* library = dlopen(JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
@@ -58,11 +66,12 @@ JNIEnv* CreateMachine() {
     for (auto& text : texts) options.push_back({text.data()});
     JavaVMInitArgs arguments{JNI_VERSION_1_8, static_cast<jint>(options.size()), options.data()};
 
-    JavaVM* machine = nullptr;
     JNIEnv* env = nullptr;
     if (create(&machine, reinterpret_cast<void**>(&env), &arguments) != JNI_OK) {
         throw std::runtime_error("Cannot create a virtual machine");
     }
+    // Registered after the machine's library was loaded, so it runs before that library's destructors.
+    std::atexit(DestroyMachine);
     return env;
 }
 

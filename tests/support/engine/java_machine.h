@@ -5,7 +5,8 @@
 namespace support {
 
 /// While it lives, the Android bridge leads to a real virtual machine that holds the classes of
-/// tests/support/<library>/java. A misuse of JNI fails the test. The machine itself lasts as long as the process.
+/// tests/support/<library>/java. A misuse of JNI fails the test. The machine itself is made once, and shut down at
+/// exit.
 class JavaMachine {
 public:
     JavaMachine();
