@@ -24,7 +24,8 @@ struct Pixel {
 /// A picture in memory: a decoded file, a glyph atlas, a video frame or what a camera saw.
 ///
 /// Rows are stored from the top down, while texture coordinates run from (0, 0) at the bottom left to (1, 1).
-/// Shared by its handles. Main thread only.
+/// A picture from a file is decoded when its pixels are first asked for: many are loaded and never drawn, and each
+/// costs four bytes a pixel once decoded. Shared by its handles. Main thread only.
 class Texture : public Object {
 public:
     static constexpr int kMaxSide = 16384;
@@ -32,7 +33,8 @@ public:
     /// Throws ArgumentError for a side that is negative or above kMaxSide.
     explicit Texture(int width = 0, int height = 0, Pixel fill = {});
 
-    /// Throws FormatError when the bytes are no PNG picture.
+    /// Throws FormatError when the bytes are no whole PNG picture. The chunks are checked now, the pixels decoded
+    /// later.
     [[nodiscard]] static Handle<Texture> FromPng(std::string_view bytes);
     [[nodiscard]] std::string ToPng() const;
 
@@ -40,7 +42,10 @@ public:
     [[nodiscard]] int Height() const { return _height; }
     [[nodiscard]] Vector2 Size() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
 
-    [[nodiscard]] std::span<const Pixel> Pixels() const { return _pixels; }
+    [[nodiscard]] std::span<const Pixel> Pixels() const {
+        if (!_png.empty()) Decode();
+        return _pixels;
+    }
     /// The pixel in column `x` of row `y`, counted from the top left. Throws OutOfRangeError.
     [[nodiscard]] Pixel At(int x, int y) const;
 
@@ -58,9 +63,14 @@ protected:
     void TearDown() override;
 
 private:
+    /// Turns the kept file into pixels, once.
+    void Decode() const;
+
     int _width = 0;
     int _height = 0;
-    std::vector<Pixel> _pixels;
+    /// The file, until its pixels are first needed.
+    mutable std::string _png;
+    mutable std::vector<Pixel> _pixels;
     std::uint64_t _revision = 0;
 };
 

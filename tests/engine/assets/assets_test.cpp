@@ -28,7 +28,9 @@ TEST(Texture, SurvivesPngExactly) {
 TEST(Texture, RefusesBrokenPictures) {
     const std::string png = Texture(8, 8).ToPng();
     const std::string huge = std::string(png).replace(16, 4, "\x7f\xff\xff\xff");
-    for (const std::string& bytes : {std::string(), std::string(64, '\0'), png.substr(0, 40), huge}) {
+    std::string damaged = png;
+    damaged[png.size() - 16] ^= 1;
+    for (const std::string& bytes : {std::string(), std::string(64, '\0'), png.substr(0, 40), huge, damaged}) {
         EXPECT_THROW((void)Texture::FromPng(bytes), base::FormatError);
     }
 }
