@@ -30,6 +30,20 @@ void LogCall(benchmark::State& state) {
 // A fixed count, or the entries would pile up in memory faster than they are written.
 BENCHMARK(LogCall)->Iterations(50'000);
 
+/// The same entries, made and written to the file a hundred at a time: the caller's part and the writer's.
+void LogCallsWritten(benchmark::State& state) {
+    const std::string name = "bundles/0123456789abcdef0123456789abcdef.bundle";
+    const std::string url = "http://127.0.0.1/cdn/Linux/Patches/12/" + name;
+    for (auto _ : state) {
+        for (int entry = 0; entry < 100; ++entry) {
+            ZORVLog::Info("Resource_DownloadAttempt",
+                          {{"resource", name}, {"url", url}, {"attempt", 1}, {"queue", 7}, {"size", 16384}});
+        }
+        ZORVLog::Flush();
+    }
+}
+BENCHMARK(LogCallsWritten);
+
 void EventDispatch(benchmark::State& state) {
     constexpr uint32_t kEvent = 1;
     int64_t sum = 0;

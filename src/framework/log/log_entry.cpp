@@ -90,6 +90,15 @@ void AppendMap(std::string& out, const Pairs& pairs, size_t depth) {
     block.End('}');
 }
 
+void AppendMap(std::string& out, std::span<const PropertyRef> pairs, size_t depth) {
+    Block block(out, '{', depth);
+    for (const auto& [key, value] : pairs) {
+        block.BeginMember(key);
+        AppendValue(out, *value, depth + 1);
+    }
+    block.End('}');
+}
+
 void AppendList(std::string& out, const Pairs& items, size_t depth) {
     Block block(out, '[', depth);
     for (const LogProperty& item : items) {
@@ -125,7 +134,7 @@ bool FitsDepth(const Pairs& pairs, int levels) {
 }  // namespace
 
 LogEntry::LogEntry(std::string eventName, base::DateTime utc)
-    : uuid(base::NewUuid()), time(utc.ToString("yyyy-MM-dd HH:mm:ss.fff")), event_name(std::move(eventName)) {}
+    : uuid(base::NewUuid()), time(utc.ToString(kTimeFormat)), event_name(std::move(eventName)) {}
 
 LogEntry& LogEntry::SetEvent(std::string eventName) {
     event_name = std::move(eventName);
@@ -138,6 +147,14 @@ LogEntry& LogEntry::AddProperties(LogProperties props) {
 }
 
 void LogEntry::AppendJson(std::string& out) const {
+    std::vector<PropertyRef> pairs;
+    pairs.reserve(properties.Pairs().size());
+    for (const auto& [key, value] : properties.Pairs()) pairs.emplace_back(key, &value);
+    AppendEntryJson(out, uuid, time, event_name, pairs);
+}
+
+void AppendEntryJson(std::string& out, std::string_view uuid, std::string_view time, std::string_view eventName,
+                     std::span<const PropertyRef> properties) {
     out += '\n';
     Block block(out, '{', 0);
     block.BeginMember("uuid");
@@ -145,9 +162,9 @@ void LogEntry::AppendJson(std::string& out) const {
     block.BeginMember("time");
     AppendQuoted(out, time);
     block.BeginMember("event_name");
-    AppendQuoted(out, event_name);
+    AppendQuoted(out, eventName);
     block.BeginMember("properties");
-    AppendMap(out, properties.Pairs(), 1);
+    AppendMap(out, properties, 1);
     block.End('}');
 }
 

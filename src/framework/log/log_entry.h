@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/time/date_time.h"
 #include "framework/log/log_properties.h"
@@ -11,9 +14,10 @@ namespace lumbra::ZORVLogger {
 struct LogEntry {
     /// How deep lists and maps may lie inside one another.
     static constexpr int kMaxDepth = 100;
+    static constexpr std::string_view kTimeFormat = "yyyy-MM-dd HH:mm:ss.fff";
 
     std::string uuid;
-    /// UTC, as "yyyy-MM-dd HH:mm:ss.fff".
+    /// UTC, in kTimeFormat.
     std::string time;
     std::string event_name;
     LogProperties properties;
@@ -34,5 +38,12 @@ struct LogEntry {
     /// Throws ArgumentError for properties that are nested too deeply to be written.
     static void CheckDepth(const LogProperties& props);
 };
+
+/// A member of an entry's properties, by reference.
+using PropertyRef = std::pair<std::string_view, const LogValue*>;
+
+/// Appends the text of an entry made of these parts, without making the entry: the same bytes as its AppendJson.
+void AppendEntryJson(std::string& out, std::string_view uuid, std::string_view time, std::string_view eventName,
+                     std::span<const PropertyRef> properties);
 
 }  // namespace lumbra::ZORVLogger

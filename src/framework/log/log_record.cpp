@@ -1,7 +1,11 @@
 #include "framework/log/log_record.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
 
+#include "base/crypto/random.h"
 #include "base/files/paths.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
@@ -45,16 +49,37 @@ LogRecord::LogRecord(LogLevel level, std::string_view eventName, LogProperties p
 }
 
 void LogRecord::AppendTo(std::string& batch) {
-    LogEntry entry(std::move(_eventName), _time);
-    entry.properties.Reserve(std::size(kStandardKeys) + _properties.Pairs().size());
-    entry.AddProperty("log_level", _level).AddProperty("session_id", *_sessionId).AddProperty("thread_id", _threadId);
-    if (_frameCount) entry.AddProperty("frame_count", *_frameCount);
+    // The standard pairs come first; a caller's pair of the same key takes its place, as in a merge.
+    struct Standard {
+        std::string_view key;
+        LogValue value;
+    };
+    std::array<Standard, std::size(kStandardKeys)> standard;
+    size_t count = 0;
+    const auto add = [&](std::string_view key, const auto& value) { standard[count++] = {key, LogValue::Of(value)}; };
+    add("log_level", _level);
+    add("session_id", *_sessionId);
+    add("thread_id", _threadId);
+    if (_frameCount) add("frame_count", *_frameCount);
     if (_level >= LogLevel::Error) {
-        entry.AddProperty("file", OrUnknown(base::FileNameOf(_where.file_name())))
-            .AddProperty("method", OrUnknown(MethodName(_where.function_name())))
-            .AddProperty("line", _where.line());
+        add("file", OrUnknown(base::FileNameOf(_where.file_name())));
+        add("method", OrUnknown(MethodName(_where.function_name())));
+        add("line", _where.line());
     }
-    entry.AddProperties(std::move(_properties)).AppendJson(batch);
+    const std::span<const Standard> standards(standard.data(), count);
+
+    std::vector<PropertyRef> pairs;
+    pairs.reserve(count + _properties.Pairs().size());
+    for (const Standard& pair : standards) {
+        const LogValue* own = _properties.Find(pair.key);
+        pairs.emplace_back(pair.key, own ? own : &pair.value);
+    }
+    for (const auto& [key, value] : _properties.Pairs()) {
+        if (std::ranges::none_of(standards, [&](const Standard& pair) { return pair.key == key; })) {
+            pairs.emplace_back(key, &value);
+        }
+    }
+    AppendEntryJson(batch, base::NewUuid(), _time.ToString(LogEntry::kTimeFormat), _eventName, pairs);
 }
 
 bool IsStandardKey(std::string_view key) {
