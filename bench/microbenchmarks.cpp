@@ -42,7 +42,7 @@ void LogCallsWritten(benchmark::State& state) {
         ZORVLog::Flush();
     }
 }
-BENCHMARK(LogCallsWritten);
+BENCHMARK(LogCallsWritten)->Iterations(2000);
 
 void EventDispatch(benchmark::State& state) {
     constexpr uint32_t kEvent = 1;
