@@ -13,6 +13,7 @@
 #include "framework/register_types.h"
 #include "framework/timing/invocation.h"
 #include "patch/records/manifest_text.h"
+#include "patch/records/progress_data.h"
 
 namespace lumbra {
 namespace {
@@ -84,6 +85,16 @@ void ParseManifest(benchmark::State& state) {
     }
 }
 BENCHMARK(ParseManifest)->Arg(100'000);
+
+/// The progress file's text, as it is written after every tenth file.
+void ProgressRecord(benchmark::State& state) {
+    PatchDownloader::ProgressData record{std::vector<std::string>(state.range(0)), 102, "Android", 1'700'000'000};
+    for (size_t index = 0; index < record.completedFiles->size(); ++index) {
+        (*record.completedFiles)[index] = "set/" + base::Md5Hex(std::to_string(index)) + ".bundle";
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(record.ToJson());
+}
+BENCHMARK(ProgressRecord)->Arg(10'000);
 
 }  // namespace
 }  // namespace lumbra

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/exception.h"
+#include "base/json.h"
 #include "patch/flows/progress_reporter.h"
 #include "patch/install/selection.h"
 #include "patch/records/manifest_text.h"
@@ -43,6 +44,16 @@ TEST(ProgressData, KeepsItsKeyOrderAndRefusesWrongTypes) {
     EXPECT_EQ(data.ToJson(-1),
               R"({"completedFiles":["b","a"],"targetVersion":12,"platform":"Android","savedTimestamp":99})");
     EXPECT_EQ(ProgressData::Parse(data.ToJson()).completedFiles, data.completedFiles);
+    // Written by hand, as the JSON writer would.
+    for (const ProgressData& record :
+         {data, ProgressData{Texts{}, 1, "", -5}, ProgressData{std::nullopt, 0, "a\"b", 0},
+          ProgressData{Texts{"tab\there", "\\x", "\x01", "\xE4\xB8\xAD", "bad\xFF"}, 3, "\n", 7}}) {
+        base::Json json = {{"completedFiles", record.completedFiles.value_or(Texts{})},
+                           {"targetVersion", record.targetVersion},
+                           {"platform", record.platform},
+                           {"savedTimestamp", record.savedTimestamp}};
+        for (const int indent : {-1, 0, 4}) EXPECT_EQ(record.ToJson(indent), base::WriteJson(json, indent)) << indent;
+    }
     EXPECT_TRUE(data.Matches(12, "Android"));
     EXPECT_FALSE(data.Matches(11, "Android"));
     EXPECT_FALSE(data.Matches(12, "android"));

@@ -1,5 +1,7 @@
 #include "patch/records/progress_data.h"
 
+#include <algorithm>
+
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "base/json.h"
@@ -23,6 +25,14 @@ std::vector<std::string> NamesIn(const base::Json& list) {
         names.push_back(name.get<std::string>());
     }
     return names;
+}
+
+/// As the JSON writer quotes a text; most names need no escape.
+void AppendJsonText(std::string& out, std::string_view text) {
+    const bool isPlain =
+        std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+    if (!isPlain) return static_cast<void>(out += base::WriteJson(base::Json(text), -1));
+    out.append("\"").append(text).append("\"");
 }
 
 }  // namespace
@@ -58,13 +68,40 @@ bool ProgressData::Matches(int version, std::string_view platformName) const {
     return (targetVersion == 0 || targetVersion == version) && (platform.empty() || platform == platformName);
 }
 
+// Written by hand: the record holds every finished name and is written again after every tenth file. The text is that
+// of the JSON writer with the same indent.
 std::string ProgressData::ToJson(int indent) const {
-    base::Json record;
-    record["completedFiles"] = completedFiles ? base::Json(*completedFiles) : base::Json::array();
-    record["targetVersion"] = targetVersion;
-    record["platform"] = platform;
-    record["savedTimestamp"] = savedTimestamp;
-    return base::WriteJson(record, indent);
+    const bool isCompact = indent < 0;
+    const std::string member = isCompact ? "" : "\n" + std::string(indent, ' ');
+    const std::string item = isCompact ? "" : "\n" + std::string(2 * static_cast<size_t>(indent), ' ');
+    const std::string_view colon = isCompact ? ":" : ": ";
+    const auto key = [&](std::string& out, std::string_view name) {
+        out.append(member).append("\"").append(name).append("\"").append(colon);
+    };
+
+    std::string out = "{";
+    key(out, "completedFiles");
+    out += '[';
+    const std::vector<std::string> none;
+    const std::vector<std::string>& names = completedFiles ? *completedFiles : none;
+    size_t size = out.size() + 64 + platform.size();
+    for (const std::string& name : names) size += name.size() + item.size() + 3;
+    out.reserve(size);
+    for (size_t index = 0; index < names.size(); ++index) {
+        if (index > 0) out += ',';
+        out += item;
+        AppendJsonText(out, names[index]);
+    }
+    if (!names.empty()) out += member;
+    out += "],";
+    key(out, "targetVersion");
+    out.append(std::to_string(targetVersion)).append(",");
+    key(out, "platform");
+    AppendJsonText(out, platform);
+    out += ',';
+    key(out, "savedTimestamp");
+    out.append(std::to_string(savedTimestamp)).append(isCompact ? "}" : "\n}");
+    return out;
 }
 
 }  // namespace lumbra::PatchDownloader
