@@ -68,9 +68,13 @@ std::vector<Handle<Canvas>> Canvas::Roots() {
 }
 
 void Canvas::UpdateAll() {
+    UpdateLayouts();
+    Graphic::RebuildDirty();
+}
+
+void Canvas::UpdateLayouts() {
     for (const auto& canvas : enabledCanvases) canvas->FitToScreen();
     LayoutController::RebuildAll();
-    Graphic::RebuildDirty();
 }
 
 void Canvas::OnEnable() {

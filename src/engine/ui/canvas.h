@@ -46,6 +46,8 @@ public:
     [[nodiscard]] static std::vector<base::Handle<Canvas>> Roots();
     /// Brings every canvas, layout and mesh up to date now, as happens anyway before a frame is drawn.
     static void UpdateAll();
+    /// The canvases and layouts alone: meshes are only needed where a frame is drawn.
+    static void UpdateLayouts();
 
     static void Reflect(base::TypeBuilder<Canvas>& type);
 

@@ -18,7 +18,10 @@ Display::Display(const DisplayOptions& options) {
     if (options.windowed) _window = std::make_unique<Window>(options.title, options.width, options.height);
 
     Loop::On(Phase::Input) += base::Bind<&Display::TakeInput>(this);
-    Loop::On(Phase::Layout) += base::Bind(this, [] { Canvas::UpdateAll(); });
+    // A busy loop runs thousands of frames a second, of which at most one a display tick is drawn; a mesh whose text
+    // changes in each of them is made again only for those.
+    Loop::On(Phase::Layout) +=
+        base::Bind(this, [] { Loop::IsDisplayTick() ? Canvas::UpdateAll() : Canvas::UpdateLayouts(); });
     Loop::On(Phase::Draw) += base::Bind<&Display::Draw>(this);
 }
 
