@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "autopilot.h"
@@ -36,6 +37,14 @@ void QuitOnSignals() {
     }
     // A script that has read enough must not end a download.
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+/// Each thread that allocates would get an arena of its own, and the pool's dozen threads keep what their bodies freed:
+/// a third of the player's peak. Two arenas hold what they need.
+void ShareArenas() {
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 void OpenFirstScene(const std::string& name) {
@@ -73,6 +82,7 @@ ExitCode Play(const Options& options) {
 }  // namespace player
 
 int main(int argc, char** argv) try {
+    player::ShareArenas();
     player::QuitOnSignals();
     const auto options = player::ReadOptions(argc, argv);
     if (!options) return player::kDone;
