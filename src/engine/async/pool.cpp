@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 #include "engine/async/routine.h"
 #include "engine/loop/console.h"
 #include "engine/loop/loop.h"
@@ -19,6 +21,19 @@ struct Job {
     base::Callback<void()> done;
     BackgroundWork pending;
 };
+
+/// Jobs block on the disk as much as they compute, so there are two threads for each core that the process may use.
+/// More only take turns at the locks of the folder that they all write to, at the cost of a core: on two cores, twelve
+/// threads needed a third more processor time for small files than four. A machine of many cores keeps one a core.
+size_t ThreadLimit() {
+    constexpr size_t kFewest = 4;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    size_t usable = cores;
+#ifdef CPU_COUNT
+    if (cpu_set_t set; sched_getaffinity(0, sizeof set, &set) == 0) usable = std::max(1, CPU_COUNT(&set));
+#endif
+    return std::clamp<size_t>(2 * usable, kFewest, std::max<size_t>(12, cores));
+}
 
 /// Threads are started as the work asks for them, up to a limit.
 class Workers {
@@ -69,8 +84,7 @@ private:
         return job;
     }
 
-    /// Jobs block on the disk as much as they compute, so even a small machine gets a thread for each download queue.
-    const size_t _limit = std::max(12u, std::thread::hardware_concurrency());
+    const size_t _limit = ThreadLimit();
     std::mutex _mutex;
     std::condition_variable _changed;
     std::deque<Job> _jobs;
