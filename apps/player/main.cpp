@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <malloc.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include "autopilot.h"
@@ -39,11 +40,15 @@ void QuitOnSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-/// Each thread that allocates would get an arena of its own, and the pool's dozen threads keep what their bodies freed:
-/// a third of the player's peak. Two arenas hold what they need.
-void ShareArenas() {
-#ifdef M_ARENA_MAX
-    mallopt(M_ARENA_MAX, 2);
+/// Each thread that allocates would get an arena of its own, and the pool's threads keep what their bodies freed: on
+/// two cores, a third of the player's peak. Two arenas hold what they need there. With many cores the threads would
+/// wait for each other's arena instead, so those keep the default.
+void ShareArenasOnFewCores() {
+#if defined(M_ARENA_MAX) && defined(CPU_COUNT)
+    constexpr int kFewCores = 4;
+    if (cpu_set_t set; sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) <= kFewCores) {
+        mallopt(M_ARENA_MAX, 2);
+    }
 #endif
 }
 
@@ -82,7 +87,7 @@ ExitCode Play(const Options& options) {
 }  // namespace player
 
 int main(int argc, char** argv) try {
-    player::ShareArenas();
+    player::ShareArenasOnFewCores();
     player::QuitOnSignals();
     const auto options = player::ReadOptions(argc, argv);
     if (!options) return player::kDone;
