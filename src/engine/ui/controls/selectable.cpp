@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/loop/loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -30,7 +31,11 @@ void Selectable::OnDisable() {
     Show(State::Normal);
 }
 
-void Selectable::OnLateUpdate() { Show(CurrentState()); }
+// Its state only shows where a frame is drawn; looking up the groups above it in every frame of a busy loop is not
+// free.
+void Selectable::OnLateUpdate() {
+    if (Loop::IsDisplayTick()) Show(CurrentState());
+}
 
 Selectable::State Selectable::CurrentState() const {
     if (!IsUsable()) return State::Disabled;
