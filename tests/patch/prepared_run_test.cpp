@@ -126,16 +126,34 @@ TEST_F(PreparedRun, AMirrorThatStallsInMidBodyGivesWayAfterTwoMinutes) {
     EXPECT_EQ(Installed(), mirror.Files(12));
 }
 
+// Each stretch without a byte is shorter than the time-out of two minutes; all of them together are longer.
 TEST_F(PreparedRun, AMirrorThatIsSlowButSteadyIsWaitedForPastTwoMinutes) {
+    constexpr size_t kDrip = 64 << 10;
+    const std::string body(5 * kDrip - 1000, 's');
+    mirror.Publish(12, {{"slow", body}});
+    mirror.server.Answer(mirror.PathOf(12, "slow"), {.body = body, .dripEvery = kDrip});
+    Analyze(12);
+    downloader->StartPreparedDownload();
+    const std::string kept = PartialPathOf(StreamTarget::Of(mirror.Entries(12).at(0), folder + "/slow"));
+    for (size_t arrived = kDrip; arrived < body.size(); arrived += kDrip) {
+        RunUntil([&] { return mirror.server.StalledCount() == 1 && base::FileSize(kept) == int64_t(arrived); });
+        engine::net::Network::SkipTime(50);
+        mirror.server.Release();
+    }
+    AwaitIdle();
+    EXPECT_THAT(completions, ElementsAre(true));
+    EXPECT_EQ(Installed(), mirror.Files(12));
+}
+
+TEST_F(PreparedRun, ASmallFileThatIsHeldWholeIsWaitedForPastTwoMinutesToo) {
     const std::string body(1000, 's');
     mirror.Publish(12, {{"slow", body}});
     mirror.server.Answer(mirror.PathOf(12, "slow"), {.body = body, .dripEvery = 250});
     Analyze(12);
     downloader->StartPreparedDownload();
-    const std::string kept = PartialPathOf(StreamTarget::Of(mirror.Entries(12).at(0), folder + "/slow"));
-    for (int64_t arrived = 250; arrived < 1000; arrived += 250) {
-        RunUntil([&] { return mirror.server.StalledCount() == 1 && base::FileSize(kept) == arrived; });
-        engine::net::Network::SkipTime(100);
+    for (int step = 1; step <= 3; ++step) {
+        RunUntil([&] { return mirror.server.StallsBegun() == step; });
+        engine::net::Network::SkipTime(50);
         mirror.server.Release();
     }
     AwaitIdle();

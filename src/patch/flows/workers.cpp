@@ -18,6 +18,21 @@ using SharedRun = std::shared_ptr<Run>;
 constexpr double kPollSeconds = 0.5;
 constexpr int kFilesPerSave = 10;
 
+/// A file this small is held whole, to its entry's length, and written in one trip to the pool: streaming it would cost
+/// more hand-overs between threads than it has bytes, and a cut one costs little to fetch again.
+constexpr int64_t kHeldWholeAtMost = 256 << 10;
+
+Task<bool> FetchOnce(const std::string& url, const ResourceInfo& resource, const std::string& path, const Run& run) {
+    if (resource.length > 0 && resource.length <= kHeldWholeAtMost) {
+        FetchOptions fetch = FetchOptions::ForMirror(0);
+        fetch.idleSeconds = kFileTimeoutSeconds;
+        fetch.maxBodySize = static_cast<uint64_t>(resource.length);
+        return DownloadService::FetchFile(url, path, std::move(fetch), {CheckAgainst(resource), run.gate});
+    }
+    return DownloadService::StreamFile(url, StreamTarget::Of(resource, path),
+                                       {.idleSeconds = kFileTimeoutSeconds, .gate = run.gate});
+}
+
 /// Tries each candidate URL once, until one serves the file as the manifest describes it.
 Task<bool> TryMirrors(DownloaderCore& core, const Run& run, const ResourceInfo& resource, int queue) {
     const std::string& name = resource.name;
@@ -33,8 +48,6 @@ Task<bool> TryMirrors(DownloaderCore& core, const Run& run, const ResourceInfo& 
     }
 
     const bool isVerbose = core.IsVerboseDownloadLoggingEnabled();
-    const StreamTarget target = StreamTarget::Of(resource, *path);
-    const StreamOptions options{.idleSeconds = kFileTimeoutSeconds, .gate = run.gate};
     for (size_t attempt = 1; attempt <= urls.size() && !run.shouldCancel; ++attempt) {
         const std::string& url = urls[attempt - 1];
         const auto logAttempt = [&](LogLevel level, std::string_view event, std::string_view attemptKey) {
@@ -48,7 +61,7 @@ Task<bool> TryMirrors(DownloaderCore& core, const Run& run, const ResourceInfo& 
                           {"output_path", path}});
         };
         logAttempt(LogLevel::Info, "Resource_DownloadAttempt", "attempt");
-        if (co_await DownloadService::StreamFile(url, target, options)) {
+        if (co_await FetchOnce(url, resource, *path, run)) {
             logAttempt(LogLevel::Info, "Resource_DownloadSuccess", "attempts");
             co_return true;
         }

@@ -109,14 +109,15 @@ Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, 
     co_return false;
 }
 
-Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, int timeoutSeconds, WriteOptions options,
-                                      const BodyCeiling* ceiling) {
-    FetchOptions fetchOptions = FetchOptions::ForMirror(timeoutSeconds);
+Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, FetchOptions fetchOptions,
+                                      WriteOptions options, const BodyCeiling* ceiling) {
     if (ceiling) fetchOptions.maxBodySize = ceiling->Bytes();
     FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
     if (!fetched.body) {
-        if (fetched.isTooLarge)
-            Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), ceiling->Text(), url));
+        if (fetched.isTooLarge) {
+            const std::string why = ceiling ? ceiling->Text() : fetched.error;
+            Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), why, url));
+        }
         Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
         co_return false;
     }
@@ -127,8 +128,8 @@ Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, i
 }
 
 Task<bool> DownloadService::FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds) {
-    return FetchFile(std::move(url), std::move(outputPath), timeoutSeconds, {.check = CheckIsManifest()},
-                     &manifestCeiling);
+    return FetchFile(std::move(url), std::move(outputPath), FetchOptions::ForMirror(timeoutSeconds),
+                     {.check = CheckIsManifest()}, &manifestCeiling);
 }
 
 Task<bool> DownloadService::StreamFile(std::string url, StreamTarget target, StreamOptions options) {

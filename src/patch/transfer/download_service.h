@@ -11,6 +11,7 @@
 #include "framework/vocabulary.h"
 #include "patch/records/resource_info.h"
 #include "patch/records/version_info.h"
+#include "patch/transfer/fetch.h"
 #include "patch/transfer/stream.h"
 #include "patch/transfer/write.h"
 
@@ -44,8 +45,8 @@ public:
     Task<bool> FetchManifest(std::string platform, int targetResv, std::string outputDir);
     /// One GET, whose body is held in memory and replaces the file if it passes `options.check`. Every failure is
     /// logged and gives false; one past the ceiling also names the file and the ceiling.
-    static Task<bool> FetchFile(std::string url, std::string outputPath, int timeoutSeconds, WriteOptions options = {},
-                                const BodyCeiling* ceiling = nullptr);
+    static Task<bool> FetchFile(std::string url, std::string outputPath, FetchOptions fetchOptions,
+                                WriteOptions options = {}, const BodyCeiling* ceiling = nullptr);
     /// The same for a manifest, whose body may be no larger than `manifestCeiling`.
     static Task<bool> FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds);
     /// One GET whose body streams to the disk and replaces the target when it is whole and sound. The time-out counts

@@ -185,6 +185,7 @@ public:
     bool released = false;
     int releases = 0;
     int stalled = 0;
+    int stallsBegun = 0;
     int peak = 0;
     int connections = 0;
 
@@ -294,6 +295,7 @@ private:
     bool Stall(bool untilNextRelease = false) {
         std::unique_lock lock(_lock);
         ++stalled;
+        ++stallsBegun;
         const int seen = releases;
         _changed.wait(lock, [&] { return (untilNextRelease ? releases > seen : released) || _stopping; });
         --stalled;
@@ -399,6 +401,10 @@ int TestServer::RequestCount(std::string_view path) const {
 
 int TestServer::StalledCount() const {
     return _site->Read([&] { return _site->stalled; });
+}
+
+int TestServer::StallsBegun() const {
+    return _site->Read([&] { return _site->stallsBegun; });
 }
 
 int TestServer::PeakConcurrency() const {

@@ -105,6 +105,8 @@ public:
     [[nodiscard]] int RequestCount(std::string_view path) const;
     /// How many replies are stalled now.
     [[nodiscard]] int StalledCount() const;
+    /// How many stalls have begun since the start, ended or not.
+    [[nodiscard]] int StallsBegun() const;
     /// The most requests that were open at once.
     [[nodiscard]] int PeakConcurrency() const;
     [[nodiscard]] int ConnectionCount() const;
