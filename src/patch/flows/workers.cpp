@@ -24,10 +24,8 @@ constexpr int64_t kHeldWholeAtMost = 256 << 10;
 
 Task<bool> FetchOnce(const std::string& url, const ResourceInfo& resource, const std::string& path, const Run& run) {
     if (resource.length > 0 && resource.length <= kHeldWholeAtMost) {
-        FetchOptions fetch = FetchOptions::ForMirror(0);
-        fetch.idleSeconds = kFileTimeoutSeconds;
-        fetch.maxBodySize = static_cast<uint64_t>(resource.length);
-        return DownloadService::FetchFile(url, path, std::move(fetch), {CheckAgainst(resource), run.gate});
+        return DownloadService::FetchFile(url, path, FetchOptions::ForFile(resource, kFileTimeoutSeconds),
+                                          {CheckAgainst(resource), run.gate});
     }
     return DownloadService::StreamFile(url, StreamTarget::Of(resource, path),
                                        {.idleSeconds = kFileTimeoutSeconds, .gate = run.gate});

@@ -39,6 +39,13 @@ FetchOptions FetchOptions::ForMirror(double timeoutSeconds) {
                         {"Accept-Encoding", "gzip, deflate"}}};
 }
 
+FetchOptions FetchOptions::ForFile(const ResourceInfo& resource, double idleSeconds) {
+    FetchOptions options = ForMirror(0);
+    options.idleSeconds = idleSeconds;
+    options.maxBodySize = resource.length > 0 ? resource.length : fileCeiling.Bytes();
+    return options;
+}
+
 FetchOptions FetchOptions::ForStrategy(const ResourceInfo& resource) {
     // A batch mode holds the body in memory: to its entry's length, or to the ceiling where the entry states none.
     const uint64_t ceiling = resource.length > 0 ? resource.length : fileCeiling.Bytes();

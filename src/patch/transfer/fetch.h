@@ -31,6 +31,9 @@ struct FetchOptions {
 
     /// The three headers that the mirrors expect of the download service.
     [[nodiscard]] static FetchOptions ForMirror(double timeoutSeconds);
+    /// A patch file from a mirror, held in memory: the mirror's headers, a time-out without progress, and the body no
+    /// longer than the entry, or than the ceiling where the entry states no length.
+    [[nodiscard]] static FetchOptions ForFile(const ResourceInfo& resource, double idleSeconds);
     /// What the batch strategies use: 60 s without progress, no cache, and the body no longer than the entry and
     /// checked against it.
     [[nodiscard]] static FetchOptions ForStrategy(const ResourceInfo& resource);

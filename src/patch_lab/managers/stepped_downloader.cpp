@@ -81,7 +81,9 @@ Task<bool> SteppedDownloader::DownloadFromMirrors(ResourceInfo resource, std::st
     const WriteOptions options{CheckAgainst(resource), _run->Gate()};
     for (const std::string& url : _downloadService->BuildResourceUrls(resource, platformName)) {
         if (token.IsCancelled()) break;
-        if (co_await DownloadService::FetchFile(url, outputPath, kFileTimeout, options)) co_return true;
+        if (co_await DownloadService::FetchFile(url, outputPath, FetchOptions::ForFile(resource, kFileTimeout),
+                                                options))
+            co_return true;
     }
     co_return false;
 }
