@@ -129,6 +129,29 @@ TEST_F(PatchTransfer, AManifestPastItsCeilingGivesWayToTheNextMirror) {
     EXPECT_EQ(DownloadService::ParseManifest(out / "new/patch_assets_Manifest.yaml"), good.Entries(12));
 }
 
+TEST_F(PatchTransfer, AFileWithoutALengthIsHeldToTheFilesCeiling) {
+    const uint64_t ceiling = fileCeiling.Bytes();
+    const base::ScopeGuard restore([ceiling] { fileCeiling.Set(ceiling); });
+    fileCeiling.Set(64 << 10);
+    support::TestServer server;
+    server.Answer("/plain", {.body = std::string(8 << 20, 'f')});
+    server.Answer("/inflating", {.body = std::string(8 << 20, 'f'), .gzip = true});
+    const std::string refusal = "A downloaded file is larger than its ceiling of 65536 bytes (ceilings.files)";
+    for (const char* path : {"/plain", "/inflating"}) {
+        SCOPED_TRACE(path);
+        const std::string url = server.Url(path);
+        EXPECT_FALSE(Await(DownloadService::StreamFile(url, {.path = out / "streamed"})));
+        EXPECT_TRUE(ConsoleHas(base::Concat("❌ ", refusal, ": ", url)));
+        EXPECT_FALSE(Await(DownloadService::FetchFile(url, out / "held", 5)));
+        EXPECT_TRUE(ConsoleHas(base::Concat("❌ held: ", refusal, ": ", url)));
+        // A length of its own takes the place of the ceiling.
+        fileCeiling.Set(16 << 20);
+        EXPECT_FALSE(Await(DownloadService::FetchFile(url, out / "held", 5, {}, {.length = 1000})));
+        fileCeiling.Set(64 << 10);
+    }
+    EXPECT_TRUE(out.Contents().empty());
+}
+
 TEST_F(PatchTransfer, ACancelAbortsTheRequest) {
     support::TestServer server;
     server.Answer("/*", {.stall = true});

@@ -57,6 +57,8 @@ struct BodyLimit {
     [[nodiscard]] static BodyLimit Manifest() { return {.otherwise = &manifestCeiling}; }
 
     engine::net::WebRequest& On(engine::net::WebRequest& request) const;
+    /// Whether the request failed because its body passed the length or the ceiling.
+    [[nodiscard]] bool Stopped(const engine::net::WebRequest& request) const;
     [[nodiscard]] std::string ErrorOf(const engine::net::WebRequest& request) const {
         return otherwise->ErrorOf(request);
     }

@@ -110,14 +110,11 @@ Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, 
 }
 
 Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, FetchOptions fetchOptions,
-                                      WriteOptions options, const BodyCeiling* ceiling) {
-    if (ceiling) fetchOptions.maxBodySize = ceiling->Bytes();
+                                      WriteOptions options) {
     FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
     if (!fetched.body) {
-        if (fetched.isTooLarge) {
-            const std::string why = ceiling ? ceiling->Text() : fetched.error;
-            Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), why, url));
-        }
+        if (fetched.isTooLarge)
+            Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
         Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
         co_return false;
     }
@@ -128,8 +125,9 @@ Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, F
 }
 
 Task<bool> DownloadService::FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds) {
-    return FetchFile(std::move(url), std::move(outputPath), FetchOptions::ForMirror(timeoutSeconds),
-                     {.check = CheckIsManifest()}, &manifestCeiling);
+    FetchOptions fetchOptions = FetchOptions::ForMirror(timeoutSeconds);
+    fetchOptions.limit = BodyLimit::Manifest();
+    return FetchFile(std::move(url), std::move(outputPath), std::move(fetchOptions), {.check = CheckIsManifest()});
 }
 
 Task<bool> DownloadService::StreamFile(std::string url, StreamTarget target, StreamOptions options) {

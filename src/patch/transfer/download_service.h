@@ -44,9 +44,9 @@ public:
     /// Stores the manifest of that version as "patch_assets_Manifest.yaml" in `outputDir`.
     Task<bool> FetchManifest(std::string platform, int targetResv, std::string outputDir);
     /// One GET, whose body is held in memory and replaces the file if it passes `options.check`. Every failure is
-    /// logged and gives false; one past the ceiling also names the file and the ceiling.
+    /// logged and gives false; one past `fetchOptions.limit` also names the file and the ceiling.
     static Task<bool> FetchFile(std::string url, std::string outputPath, FetchOptions fetchOptions,
-                                WriteOptions options = {}, const BodyCeiling* ceiling = nullptr);
+                                WriteOptions options = {});
     /// The same for a manifest, whose body may be no larger than `manifestCeiling`.
     static Task<bool> FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds);
     /// One GET whose body streams to the disk and replaces the target when it is whole and sound. The time-out counts

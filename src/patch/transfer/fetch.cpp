@@ -2,7 +2,6 @@
 
 #include "engine/async/pool.h"
 #include "engine/net/web_request.h"
-#include "framework/net/body_ceiling.h"
 #include "patch/records/manifest_text.h"
 
 namespace lumbra::PatchDownloader {
@@ -42,34 +41,32 @@ FetchOptions FetchOptions::ForMirror(double timeoutSeconds) {
 FetchOptions FetchOptions::ForFile(const ResourceInfo& resource, double idleSeconds) {
     FetchOptions options = ForMirror(0);
     options.idleSeconds = idleSeconds;
-    options.maxBodySize = resource.length > 0 ? resource.length : fileCeiling.Bytes();
+    options.limit = {.length = resource.length};
     return options;
 }
 
 FetchOptions FetchOptions::ForStrategy(const ResourceInfo& resource) {
     // A batch mode holds the body in memory: to its entry's length, or to the ceiling where the entry states none.
-    const uint64_t ceiling = resource.length > 0 ? resource.length : fileCeiling.Bytes();
     return {.idleSeconds = kStrategyTimeout,
             .headers = {{"Cache-Control", "no-cache"}},
             .check = CheckAgainst(resource),
-            .maxBodySize = ceiling};
+            .limit = {.length = resource.length}};
 }
 
 Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelToken cancel) {
     cancel.ThrowIfCancelled();
     auto request = engine::net::WebRequest::Get(std::move(url))
                        .SetTimeout(options.timeoutSeconds)
-                       .SetIdleTimeout(options.idleSeconds)
-                       .SetMaxBodySize(options.maxBodySize);
+                       .SetIdleTimeout(options.idleSeconds);
+    options.limit.On(request);
     for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
     const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
     co_await request;
     cancel.ThrowIfCancelled();
     if (!request.Succeeded()) {
-        const bool isTooLarge = options.maxBodySize > 0 &&
-                                request.Result() == engine::net::WebResult::DataProcessingError &&
-                                request.Error() == engine::net::BodyTooLargeText(options.maxBodySize);
-        co_return {.status = request.Status(), .error = request.Error(), .isTooLarge = isTooLarge};
+        co_return {.status = request.Status(),
+                   .error = options.limit.ErrorOf(request),
+                   .isTooLarge = options.limit.Stopped(request)};
     }
 
     FetchResult result{request.TakeBody(), request.Status()};

@@ -7,6 +7,7 @@
 #include "engine/async/cancel.h"
 #include "engine/net/message.h"
 #include "engine/platform/settings.h"
+#include "framework/net/body_ceiling.h"
 #include "patch/records/resource_info.h"
 #include "patch/transfer/write.h"
 
@@ -26,8 +27,9 @@ struct FetchOptions {
     engine::net::Fields headers;
     /// A body that it refuses fails its URL.
     BodyCheck check;
-    /// A longer body fails its URL as soon as it grows past this, counted after decoding. 0 is none.
-    uint64_t maxBodySize = 0;
+    /// A longer body fails its URL as soon as it grows past this, counted after decoding. Every body here is held
+    /// whole, so there is always one: the files' ceiling unless the caller gives another.
+    BodyLimit limit;
 
     /// The three headers that the mirrors expect of the download service.
     [[nodiscard]] static FetchOptions ForMirror(double timeoutSeconds);
@@ -45,7 +47,7 @@ struct FetchResult {
     /// 0 without an answer.
     int status = 0;
     std::string error;
-    /// The body grew past `maxBodySize`.
+    /// The body grew past `limit`; `error` then says which body and which ceiling.
     bool isTooLarge = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/async/pool.h"
 #include "engine/net/download_handler.h"
 #include "engine/net/web_request.h"
+#include "framework/net/body_ceiling.h"
 
 namespace lumbra::PatchDownloader {
 namespace {
@@ -178,9 +179,10 @@ Task<StreamResult> StreamToFile(std::string url, StreamTarget target, StreamOpti
     auto request = engine::net::WebRequest::Get(std::move(url)).SetIdleTimeout(options.idleSeconds);
     for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
     if (kept > 0) request.SetHeader("Range", Format("bytes={0}-", kept));
-    // Cut off on the network thread, before it decodes more of a body that inflates.
-    const uint64_t ceiling = std::max<int64_t>(target.expected.length, 0);
-    request.SetMaxBodySize(ceiling).SetHandler(sink, engine::net::HandlerThread::Pool);
+    // Cut off on the network thread, before it decodes more of a body that inflates: past its length, or past the
+    // files' ceiling where it has none.
+    const BodyLimit limit{.length = target.expected.length};
+    limit.On(request).SetHandler(sink, engine::net::HandlerThread::Pool);
     const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
     co_await request;
     cancel.ThrowIfCancelled();
@@ -188,8 +190,9 @@ Task<StreamResult> StreamToFile(std::string url, StreamTarget target, StreamOpti
     if (request.Status() == 206) result.resumedAt = kept;
     // An aborted request may still be inside its handler.
     if (!request.WasAborted()) result.written = sink->Verdict();
-    if (ceiling > 0 && request.Error() == engine::net::BodyTooLargeText(ceiling)) {
-        result.written = {RefusedBody, Mismatch(base::Integrity::WrongLength)};
+    if (limit.Stopped(request)) {
+        result.written = {RefusedBody,
+                          limit.length > 0 ? Mismatch(base::Integrity::WrongLength) : limit.ErrorOf(request)};
         if (!target.resumeKey.empty()) {
             co_await engine::RunOnPool([partial = PartialPathOf(target)] { base::TryDeleteFile(partial); });
         }
