@@ -142,11 +142,11 @@ TEST_F(PatchTransfer, AFileWithoutALengthIsHeldToTheFilesCeiling) {
         const std::string url = server.Url(path);
         EXPECT_FALSE(Await(DownloadService::StreamFile(url, {.path = out / "streamed"})));
         EXPECT_TRUE(ConsoleHas(base::Concat("❌ ", refusal, ": ", url)));
-        EXPECT_FALSE(Await(DownloadService::FetchFile(url, out / "held", 5)));
+        EXPECT_FALSE(Await(DownloadService::FetchFile(url, out / "held", FetchOptions::ForMirror(5))));
         EXPECT_TRUE(ConsoleHas(base::Concat("❌ held: ", refusal, ": ", url)));
         // A length of its own takes the place of the ceiling.
         fileCeiling.Set(16 << 20);
-        EXPECT_FALSE(Await(DownloadService::FetchFile(url, out / "held", 5, {}, {.length = 1000})));
+        EXPECT_FALSE(Await(DownloadService::FetchFile(url, out / "held", FetchOptions::ForFile({.length = 1000}, 5))));
         fileCeiling.Set(64 << 10);
     }
     EXPECT_TRUE(out.Contents().empty());

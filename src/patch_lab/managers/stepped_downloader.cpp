@@ -7,7 +7,7 @@
 #include "engine/loop/console.h"
 #include "patch/records/manifest_text.h"
 #include "patch/transfer/download_service.h"
-#include "patch/transfer/fetch.h"
+#include "patch/transfer/stream.h"
 
 namespace lumbra::PatchDownloader {
 namespace {
@@ -78,12 +78,13 @@ std::vector<ResourceInfo> SteppedDownloader::ReadManifest() const {
 Task<bool> SteppedDownloader::DownloadFromMirrors(ResourceInfo resource, std::string outputPath,
                                                   std::string platformName) const {
     const engine::CancelToken token = _run->Token();
-    const WriteOptions options{CheckAgainst(resource), _run->Gate()};
+    // The body goes to the disk as it comes, held to the entry's length, and the time-out ends a stalled transfer
+    // rather than a slow one. What an attempt brought is not kept: the lab starts each file afresh.
+    const StreamTarget target{.path = std::move(outputPath), .expected = resource.Expected()};
+    const StreamOptions options{.idleSeconds = kFileTimeout, .gate = _run->Gate()};
     for (const std::string& url : _downloadService->BuildResourceUrls(resource, platformName)) {
         if (token.IsCancelled()) break;
-        if (co_await DownloadService::FetchFile(url, outputPath, FetchOptions::ForFile(resource, kFileTimeout),
-                                                options))
-            co_return true;
+        if (co_await DownloadService::StreamFile(url, target, options)) co_return true;
     }
     co_return false;
 }
