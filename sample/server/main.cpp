@@ -98,6 +98,7 @@ void CheckPort(const std::string& packed, int port) {
         {"site/versions.json", std::regex(R"("sdkUrl"\s*:\s*"(https?://127\.0\.0\.[0-9]+:([0-9]+)[^"]*))")}};
     for (const auto& [file, loopbackUrl] : places) {
         std::ifstream stream(packed + "/" + file);
+        if (!stream) throw std::runtime_error("Cannot read " + packed + "/" + file + ": is it a packed folder?");
         const std::string text{std::istreambuf_iterator<char>(stream), {}};
         for (std::sregex_iterator url(text.begin(), text.end(), loopbackUrl), end; url != end; ++url) {
             if (std::stoi((*url)[2]) == port) continue;

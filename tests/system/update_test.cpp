@@ -118,7 +118,10 @@ TEST_F(Launcher, WithNothingInstalledAndNoWayToUpdateOffersARetryThatFetchesAgai
         // The road's longest wait is that for the settings, 6 s on each of three lines: a minute is ample.
         support::Program player(PlayerCommand({"--answer", "confirm", "--until", "Ready"}));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        EXPECT_FALSE(player.WaitUntil([&] { return std::chrono::steady_clock::now() > deadline; })) << "still dark";
+        if (player.WaitUntil([&] { return std::chrono::steady_clock::now() > deadline; })) {
+            ADD_FAILURE() << "still dark";
+            player.Signal(SIGKILL);
+        }
         const Outcome outcome = player.Wait();
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_THAT(outcome.output, AllOf(HasSubstr("[Retry]\nanswer: confirm\n"),

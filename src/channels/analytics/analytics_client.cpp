@@ -59,7 +59,11 @@ engine::Task<> AnalyticsClient::SendWaiting() {
                 .SetHeader("Content-Type", "application/json")
                 .SetTimeout(kTimeoutSeconds));
         if (request.Succeeded()) continue;
-        if (answerCeiling.Stopped(request)) engine::Console::Warning(answerCeiling.Text());
+        // The receiver has the batch then; sending it again would only count it twice.
+        if (answerCeiling.Stopped(request)) {
+            engine::Console::Warning(answerCeiling.Text());
+            continue;
+        }
         _waiting.insert(_waiting.begin(), batch.begin(), batch.end());
         break;
     }

@@ -255,6 +255,8 @@ void Exchange::Finish(CURLcode code) {
     // Part of a body must never pass for the whole.
     if (code != CURLE_OK) _outcome.body = std::string();
     _outcome.JudgeStatus();
+    // An error status outweighs it too: the page that came with it was cut, not the body that was asked for.
+    _outcome.tooLarge = _tooLarge && _outcome.result == WebResult::DataProcessingError;
     _transfer->onDone(std::move(_outcome));
 }
 

@@ -27,6 +27,8 @@ struct Outcome {
     WebResult result = WebResult::InProgress;
     std::string error;
     bool timedOut = false;
+    /// The body passed the request's `maxBodySize`.
+    bool tooLarge = false;
     ResponseHead head;
     std::string body;
 

@@ -37,7 +37,9 @@ void ReadLocally(Transfer& transfer) {
     } catch (const base::IoError& error) {
         return transfer.onDone(Outcome::Failure(error.what()));
     } catch (const BodyTooLargeError& error) {
-        return transfer.onDone(Outcome::Failure(error.what(), WebResult::DataProcessingError));
+        auto failure = Outcome::Failure(error.what(), WebResult::DataProcessingError);
+        failure.tooLarge = true;
+        return transfer.onDone(std::move(failure));
     }
     const size_t size = outcome.body.size();
     outcome.head = {.status = 200, .headers = {{"Content-Length", std::to_string(size)}}, .length = size};
@@ -363,6 +365,8 @@ WebResult WebRequest::Result() const { return _state->outcome.result; }
 const std::string& WebRequest::Error() const { return _state->outcome.error; }
 
 bool WebRequest::TimedOut() const { return _state->outcome.timedOut; }
+
+bool WebRequest::WasTooLarge() const { return _state->outcome.tooLarge; }
 
 bool WebRequest::WasAborted() const { return _state->wasAborted; }
 

@@ -83,6 +83,8 @@ public:
     /// Empty unless it has failed.
     [[nodiscard]] const std::string& Error() const;
     [[nodiscard]] bool TimedOut() const;
+    /// Whether it failed because its body passed `SetMaxBodySize`.
+    [[nodiscard]] bool WasTooLarge() const;
     [[nodiscard]] bool WasAborted() const;
 
     // These three can be read in flight.

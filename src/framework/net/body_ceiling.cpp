@@ -7,16 +7,6 @@ namespace lumbra {
 
 using engine::net::WebRequest;
 
-namespace {
-
-bool StoppedAt(const WebRequest& request, uint64_t bytes) {
-    // The engine names the figure and not the setting, so the figure tells this ceiling from others.
-    return request.Result() == engine::net::WebResult::DataProcessingError && bytes > 0 &&
-           request.Error() == engine::net::BodyTooLargeText(bytes);
-}
-
-}  // namespace
-
 BodyCeiling::BodyCeiling(std::string body, std::string key, uint64_t bytes)
     : _body(std::move(body)), _bytes(std::move(key), bytes) {}
 
@@ -24,7 +14,7 @@ WebRequest& BodyCeiling::On(WebRequest& request) const { return request.SetMaxBo
 
 WebRequest BodyCeiling::On(WebRequest&& request) const { return std::move(On(request)); }
 
-bool BodyCeiling::Stopped(const WebRequest& request) const { return StoppedAt(request, Bytes()); }
+bool BodyCeiling::Stopped(const WebRequest& request) const { return request.WasTooLarge(); }
 
 std::string BodyCeiling::ErrorOf(const WebRequest& request) const {
     return Stopped(request) ? Text() : request.Error();
@@ -39,8 +29,6 @@ WebRequest& BodyLimit::On(WebRequest& request) const {
     return length > 0 ? request.SetMaxBodySize(static_cast<uint64_t>(length)) : otherwise->On(request);
 }
 
-bool BodyLimit::Stopped(const WebRequest& request) const {
-    return length > 0 ? StoppedAt(request, static_cast<uint64_t>(length)) : otherwise->Stopped(request);
-}
+bool BodyLimit::Stopped(const WebRequest& request) const { return request.WasTooLarge(); }
 
 }  // namespace lumbra

@@ -59,8 +59,10 @@ struct BodyLimit {
     engine::net::WebRequest& On(engine::net::WebRequest& request) const;
     /// Whether the request failed because its body passed the length or the ceiling.
     [[nodiscard]] bool Stopped(const engine::net::WebRequest& request) const;
+    /// The request's error, in the ceiling's words when the ceiling stopped it. Past the length the engine's error
+    /// names it.
     [[nodiscard]] std::string ErrorOf(const engine::net::WebRequest& request) const {
-        return otherwise->ErrorOf(request);
+        return length > 0 ? request.Error() : otherwise->ErrorOf(request);
     }
 };
 

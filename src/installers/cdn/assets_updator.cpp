@@ -37,10 +37,10 @@ WebRequest NewRequest(const std::string& url) {
     return request.SetIdleTimeout(installerIdleTimeout.Get());
 }
 
-void LogFailure(const std::string& line, const WebRequest& request, const BodyCeiling& ceiling) {
+void LogFailure(const std::string& line, const WebRequest& request, const BodyLimit& limit) {
     ZORVDebug::LogError(line);
     if (StateOf(request) == RequestState::Finished) return;
-    const std::string error = ceiling.ErrorOf(request);
+    const std::string error = limit.ErrorOf(request);
     ZORVDebug::LogError(error.empty() ? "No Exception" : error + "\n");
 }
 
@@ -154,7 +154,7 @@ Task<AssetsUpdator::Attempt> AssetsUpdator::FetchManifest(std::string mirror) {
     const std::string url = UnixPath::Combine(PatchesUrl(mirror), patchVersion, PatchDownloader::kRemoteManifestName);
     const auto request = co_await manifestCeiling.On(NewRequest(url));
     if (request.Succeeded() && CheckNeedDownAssets(request.Text())) co_return Attempt::Succeeded;
-    LogFailure("DownManifest Error  path:" + url, request, manifestCeiling);
+    LogFailure("DownManifest Error  path:" + url, request, BodyLimit::Manifest());
     co_return Attempt::TryNextMirror;
 }
 
@@ -251,7 +251,8 @@ Task<bool> AssetsUpdator::FetchMissingFiles() {
 Task<AssetsUpdator::Attempt> AssetsUpdator::FetchFile(PatchEntry entry, std::string mirror) {
     const std::string url = PatchFileUrl(mirror, entry);
     auto request = NewRequest(url);
-    BodyLimit{entry.length}.On(request);
+    const BodyLimit limit{entry.length};
+    limit.On(request);
     co_await request;
     ReportSpeed();
     if (request.Succeeded()) {
@@ -266,7 +267,7 @@ Task<AssetsUpdator::Attempt> AssetsUpdator::FetchFile(PatchEntry entry, std::str
         // Another mirror cannot help the disk.
         if (saved.kind != WriteResult::Kind::RefusedBody) co_return Attempt::GiveUp;
     }
-    LogFailure(Format("Down AB Fail state:{0}  path:{1}", StateOf(request), url), request, fileCeiling);
+    LogFailure(Format("Down AB Fail state:{0}  path:{1}", StateOf(request), url), request, limit);
     co_return Attempt::TryNextMirror;
 }
 

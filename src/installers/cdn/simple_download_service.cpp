@@ -201,13 +201,14 @@ Task<SimpleDownloadService::Attempt> SimpleDownloadService::TryOnce(Batch& batch
     Console::Log(Line("Semaphore download attempt {0}/{1}: {2}", task.retryCount + 1, int64_t{maxRetries} + 1, url));
     // The time-out ends a stalled transfer, not a slow one that goes on.
     auto request = engine::net::WebRequest::Get(url).SetHeader("User-Agent", kUserAgent).SetIdleTimeout(timeoutSeconds);
-    BodyLimit{task.asset.length}.On(request);
+    const BodyLimit limit{task.asset.length};
+    limit.On(request);
     {
         engine::RoutineHost estimator;
         estimator.Start(EstimateBytes(batch, task, request));
         co_await request;
     }
-    std::string error = fileCeiling.ErrorOf(request);
+    std::string error = limit.ErrorOf(request);
     if (request.Succeeded()) {
         const auto size = std::ssize(request.Body());
         const auto result =
