@@ -1,0 +1,267 @@
+#include "base/crypto/md5_lanes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BASE_MD5_X86 1
+#endif
+
+namespace base {
+namespace {
+
+constexpr uint32_t kSine[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+
+constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+
+constexpr int WordOf(int step) {
+    const int round = step / 16;
+    const int i = step % 16;
+    return round == 0 ? i : round == 1 ? (5 * i + 1) % 16 : round == 2 ? (3 * i + 5) % 16 : (7 * i) % 16;
+}
+
+// The rounds are written once, for a plain word and for vectors of words alike; they are inlined into functions that
+// are built for each instruction set, which pick the instructions (rotates and three-input logic where there are).
+
+// Vectors pass by reference: by value, their calling convention would depend on the instruction set.
+// What does not wait for the previous step (b) is added first, so each step is few operations away from the last.
+// Vectors pass by reference: by value, their calling convention would depend on the instruction set.
+template <int I, class V>
+[[gnu::always_inline]] inline void Step(V& a, const V& b, const V& c, const V& d, const V* m) {
+    const V early = a + m[WordOf(I)] + kSine[I];
+    V sum;
+    if constexpr (I < 16) {
+        sum = early + (d ^ (b & (c ^ d)));
+    } else if constexpr (I < 32) {
+        // The two halves never share a bit, so they may be added.
+        sum = (early + (c & ~d)) + (b & d);
+    } else if constexpr (I < 48) {
+        sum = early + (b ^ c ^ d);
+    } else {
+        sum = early + (c ^ (b | ~d));
+    }
+    constexpr int kBy = kShift[I / 16][I % 4];
+    a = b + ((sum << kBy) | (sum >> (32 - kBy)));
+}
+
+template <int I, class V>
+[[gnu::always_inline]] inline void FourSteps(V& a, V& b, V& c, V& d, const V* m) {
+    Step<I>(a, b, c, d, m);
+    Step<I + 1>(d, a, b, c, m);
+    Step<I + 2>(c, d, a, b, m);
+    Step<I + 3>(b, c, d, a, m);
+}
+
+template <class V, size_t... G>
+[[gnu::always_inline]] inline void Compress(V* state, const V* m, std::index_sequence<G...>) {
+    V a = state[0], b = state[1], c = state[2], d = state[3];
+    (FourSteps<static_cast<int>(4 * G)>(a, b, c, d, m), ...);
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Compress(V* state, const V* m) {
+    Compress(state, m, std::make_index_sequence<16>());
+}
+
+uint32_t LoadLittle(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+void AdvanceOne(Md5State& state, const unsigned char* data, size_t blocks) {
+    uint32_t words[4];
+    std::copy(state.words.begin(), state.words.end(), words);
+    for (; blocks > 0; --blocks, data += kMd5BlockSize) {
+        uint32_t m[16];
+        for (int i = 0; i < 16; ++i) m[i] = LoadLittle(data + 4 * i);
+        Compress(words, m);
+    }
+    std::copy(words, words + 4, state.words.begin());
+}
+
+#ifdef BASE_MD5_X86
+
+using V8 = uint32_t __attribute__((vector_size(32)));
+using V16 = uint32_t __attribute__((vector_size(64)));
+
+/// Word w of every lane's block, for words 0 to 15: each lane's block is loaded whole and transposed in registers.
+[[gnu::always_inline, gnu::target("avx2")]] inline void Load8(V8* m, const unsigned char* const* data, size_t at) {
+    for (int half = 0; half < 2; ++half) {
+        __m256i r[8], t[8];
+        for (int i = 0; i < 8; ++i)
+            r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data[i] + at + 32 * half));
+        for (int k = 0; k < 4; ++k) {
+            t[2 * k] = _mm256_unpacklo_epi32(r[2 * k], r[2 * k + 1]);
+            t[2 * k + 1] = _mm256_unpackhi_epi32(r[2 * k], r[2 * k + 1]);
+        }
+        for (int i = 0; i < 2; ++i) {
+            r[4 * i] = _mm256_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
+            r[4 * i + 1] = _mm256_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
+            r[4 * i + 2] = _mm256_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
+            r[4 * i + 3] = _mm256_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
+        }
+        for (int j = 0; j < 4; ++j) {
+            m[8 * half + j] = reinterpret_cast<V8>(_mm256_permute2x128_si256(r[j], r[4 + j], 0x20));
+            m[8 * half + 4 + j] = reinterpret_cast<V8>(_mm256_permute2x128_si256(r[j], r[4 + j], 0x31));
+        }
+    }
+}
+
+[[gnu::always_inline, gnu::target("avx512f")]] inline void Load16(V16* m, const unsigned char* const* data, size_t at) {
+    __m512i r[16], t[16];
+    for (int i = 0; i < 16; ++i) r[i] = _mm512_loadu_si512(data[i] + at);
+    for (int k = 0; k < 8; ++k) {
+        t[2 * k] = _mm512_unpacklo_epi32(r[2 * k], r[2 * k + 1]);
+        t[2 * k + 1] = _mm512_unpackhi_epi32(r[2 * k], r[2 * k + 1]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        r[4 * i] = _mm512_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
+        r[4 * i + 1] = _mm512_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
+        r[4 * i + 2] = _mm512_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
+        r[4 * i + 3] = _mm512_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
+    }
+    for (int j = 0; j < 4; ++j) {
+        const __m512i x0 = _mm512_shuffle_i32x4(r[j], r[4 + j], 0x44);
+        const __m512i x1 = _mm512_shuffle_i32x4(r[j], r[4 + j], 0xEE);
+        const __m512i y0 = _mm512_shuffle_i32x4(r[8 + j], r[12 + j], 0x44);
+        const __m512i y1 = _mm512_shuffle_i32x4(r[8 + j], r[12 + j], 0xEE);
+        m[j] = reinterpret_cast<V16>(_mm512_shuffle_i32x4(x0, y0, 0x88));
+        m[4 + j] = reinterpret_cast<V16>(_mm512_shuffle_i32x4(x0, y0, 0xDD));
+        m[8 + j] = reinterpret_cast<V16>(_mm512_shuffle_i32x4(x1, y1, 0x88));
+        m[12 + j] = reinterpret_cast<V16>(_mm512_shuffle_i32x4(x1, y1, 0xDD));
+    }
+}
+
+template <class V, int W, auto Load>
+[[gnu::always_inline]] inline void AdvanceWide(Md5State* const* states, const unsigned char* const* data,
+                                               size_t blocks) {
+    V words[4];
+    for (int w = 0; w < 4; ++w) {
+        for (int i = 0; i < W; ++i) words[w][i] = states[i]->words[w];
+    }
+    for (size_t at = 0; blocks > 0; --blocks, at += kMd5BlockSize) {
+        V m[16];
+        Load(m, data, at);
+        Compress(words, m);
+    }
+    for (int w = 0; w < 4; ++w) {
+        for (int i = 0; i < W; ++i) states[i]->words[w] = words[w][i];
+    }
+}
+
+[[gnu::target("avx2")]] void Advance8Avx2(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
+    AdvanceWide<V8, 8, Load8>(states, data, blocks);
+}
+
+[[gnu::target("avx2,avx512f,avx512vl")]] void Advance8Avx512(Md5State* const* states, const unsigned char* const* data,
+                                                             size_t blocks) {
+    AdvanceWide<V8, 8, Load8>(states, data, blocks);
+}
+
+[[gnu::target("avx512f")]] void Advance16(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
+    AdvanceWide<V16, 16, Load16>(states, data, blocks);
+}
+
+#endif
+
+using Wide = void (*)(Md5State* const*, const unsigned char* const*, size_t);
+
+struct Kernels {
+    Wide eight = nullptr;
+    Wide sixteen = nullptr;
+};
+
+Kernels Detect() {
+    Kernels kernels;
+#ifdef BASE_MD5_X86
+    __builtin_cpu_init();
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    if (__builtin_cpu_supports("avx2")) kernels.eight = avx512 ? Advance8Avx512 : Advance8Avx2;
+    if (avx512) kernels.sixteen = Advance16;
+#endif
+    return kernels;
+}
+
+const Kernels& TheKernels() {
+    static const Kernels kernels = Detect();
+    return kernels;
+}
+
+constexpr size_t kMostLanes = 16;
+
+}  // namespace
+
+void AdvanceMd5OneByOne(std::span<const Md5Lane> lanes) {
+    for (const Md5Lane& lane : lanes) AdvanceOne(*lane.state, lane.data, lane.blocks);
+}
+
+void AdvanceMd5(std::span<const Md5Lane> lanes) {
+    const Kernels& kernels = TheKernels();
+    std::vector<Md5Lane> active;
+    active.reserve(lanes.size());
+    for (const Md5Lane& lane : lanes) {
+        if (lane.blocks > 0) active.push_back(lane);
+    }
+    // Lanes run in step, so a pass goes as far as its shortest lane; the rest go on in the next, and lanes that are not
+    // needed hash a copy of the first one's bytes into a state that is thrown away.
+    while (!active.empty()) {
+        const size_t count = active.size();
+        // Even one lane is no slower in a vector than alone: a step waits on the one before it either way.
+        const Wide kernel = count > 8 && kernels.sixteen ? kernels.sixteen : kernels.eight;
+        if (!kernel) return AdvanceMd5OneByOne(active);
+        const size_t width = kernel == kernels.sixteen ? 16 : 8;
+        const size_t used = std::min(width, count);
+        size_t blocks = active[0].blocks;
+        for (size_t i = 1; i < used; ++i) blocks = std::min(blocks, active[i].blocks);
+        Md5State spare[kMostLanes];
+        Md5State* states[kMostLanes];
+        const unsigned char* data[kMostLanes];
+        for (size_t i = 0; i < width; ++i) {
+            states[i] = i < used ? active[i].state : &spare[i];
+            data[i] = i < used ? active[i].data : active[0].data;
+        }
+        kernel(states, data, blocks);
+        for (size_t i = 0; i < used; ++i) {
+            active[i].data += blocks * kMd5BlockSize;
+            active[i].blocks -= blocks;
+        }
+        std::erase_if(active, [](const Md5Lane& lane) { return lane.blocks == 0; });
+    }
+}
+
+size_t Md5LaneWidth() {
+    const Kernels& kernels = TheKernels();
+    return kernels.sixteen ? 16 : kernels.eight ? 8 : 1;
+}
+
+std::string FinishMd5(Md5State state, std::string_view tail, uint64_t length) {
+    unsigned char last[2 * kMd5BlockSize] = {};
+    std::memcpy(last, tail.data(), tail.size());
+    last[tail.size()] = 0x80;
+    const size_t size = tail.size() + 9 <= kMd5BlockSize ? kMd5BlockSize : 2 * kMd5BlockSize;
+    const uint64_t bits = length * 8;
+    for (int i = 0; i < 8; ++i) last[size - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    AdvanceOne(state, last, size / kMd5BlockSize);
+    std::string digest(16, '\0');
+    for (int w = 0; w < 4; ++w) {
+        for (int i = 0; i < 4; ++i) digest[4 * w + i] = static_cast<char>(state.words[w] >> (8 * i));
+    }
+    return digest;
+}
+
+}  // namespace base

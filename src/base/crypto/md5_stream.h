@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/crypto/md5_lanes.h"
+
+namespace base {
+
+/// An MD5 digest whose bytes may wait, copied, to be hashed later in one pass with other streams' bytes, each stream in
+/// a lane of its own. Whoever needs a digest, or has too many bytes waiting, hashes its own waiting bytes and fills the
+/// other lanes with what waits in other streams. So the threads that add and finish do all the work, and nothing is
+/// handed from one thread to another. What waits in all streams together is bounded.
+///
+/// For one thread at a time, like Digest, which may differ from call to call.
+class Md5Stream {
+public:
+    Md5Stream();
+    /// Waits while another thread hashes bytes of this stream.
+    ~Md5Stream();
+    Md5Stream(const Md5Stream&) = delete;
+    Md5Stream& operator=(const Md5Stream&) = delete;
+
+    Md5Stream& Add(std::string_view bytes);
+    /// Throws IoError when the file cannot be read.
+    Md5Stream& AddFile(const std::string& path);
+
+    /// The digest of everything added, after which it starts afresh.
+    [[nodiscard]] std::string Finish();
+    [[nodiscard]] std::string FinishHex();
+
+private:
+    friend class Md5Lanes;
+
+    struct Chunk {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t begin = 0;
+        size_t end = 0;
+    };
+
+    // Under the lanes' lock. Only whole chunks wait; a thread that has set `_isBusy` may hash them, and then it alone
+    // touches `_state`.
+    std::deque<Chunk> _waiting;
+    size_t _waitingBytes = 0;
+    bool _isBusy = false;
+    Md5State _state;
+
+    // The caller's alone.
+    Chunk _filling;
+    uint64_t _length = 0;
+};
+
+/// The MD5 digest of bytes held whole, hashed in one pass with bytes that wait in streams.
+[[nodiscard]] std::string Md5HexInLanes(std::string_view bytes);
+
+}  // namespace base

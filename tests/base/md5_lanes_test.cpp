@@ -1,0 +1,117 @@
+#include "base/crypto/md5_lanes.h"
+
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/crypto/digest.h"
+#include "base/crypto/encoding.h"
+#include "base/crypto/md5_stream.h"
+#include "base/exception.h"
+#include "support/base/temp_folder.h"
+
+namespace base {
+namespace {
+
+// Around the padding's edges (55, 56, 63, 64, 65), across chunks of 64 KiB, and odd.
+constexpr size_t kLengths[] = {0, 1, 55, 56, 63, 64, 65, 127, 128, 1000, 64 * 1024 - 1, 64 * 1024 + 1, 200'003};
+
+std::string Bytes(size_t size, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+std::string LaneDigest(Md5State state, std::string_view bytes) {
+    const size_t whole = bytes.size() / kMd5BlockSize * kMd5BlockSize;
+    return ToHex(FinishMd5(state, bytes.substr(whole), bytes.size()));
+}
+
+TEST(Md5Lanes, AgreeWithOneStreamForEveryLaneCount) {
+    // Every count of lanes that a pass may have, and one more than the widest, each lane with a length of its own, so
+    // that lanes drop out of the pass one by one.
+    for (size_t count : {1, 2, 7, 8, 9, 16, 17, 33}) {
+        std::vector<std::string> bytes;
+        std::vector<Md5State> states(count), alone(count);
+        std::vector<Md5Lane> lanes, lanesAlone;
+        for (size_t i = 0; i < count; ++i) bytes.push_back(Bytes(kLengths[(i * 5 + count) % std::size(kLengths)], i));
+        for (size_t i = 0; i < count; ++i) {
+            const auto* data = reinterpret_cast<const unsigned char*>(bytes[i].data());
+            lanes.push_back({&states[i], data, bytes[i].size() / kMd5BlockSize});
+            lanesAlone.push_back({&alone[i], data, bytes[i].size() / kMd5BlockSize});
+        }
+        AdvanceMd5(lanes);
+        AdvanceMd5OneByOne(lanesAlone);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(LaneDigest(states[i], bytes[i]), Md5Hex(bytes[i])) << count << " lanes, lane " << i;
+            EXPECT_EQ(LaneDigest(alone[i], bytes[i]), Md5Hex(bytes[i])) << bytes[i].size();
+        }
+    }
+}
+
+TEST(Md5Streams, AgreeWithOneStreamInUnevenPieces) {
+    const size_t pieces[] = {1, 63, 64, 65, 7, 70'000, 3};
+    Md5Stream stream;
+    for (size_t length : kLengths) {
+        const std::string bytes = Bytes(length, static_cast<uint32_t>(length));
+        std::string_view rest = bytes;
+        for (size_t i = 0; !rest.empty(); ++i) {
+            const size_t size = std::min(rest.size(), pieces[i % std::size(pieces)]);
+            stream.Add(rest.substr(0, size));
+            rest.remove_prefix(size);
+        }
+        // The same stream goes on afresh after each digest.
+        EXPECT_EQ(stream.FinishHex(), Md5Hex(bytes)) << length;
+        EXPECT_EQ(Md5HexInLanes(bytes), Md5Hex(bytes)) << length;
+    }
+    const support::TempFolder folder;
+    const std::string kept = Bytes(300'001, 9);
+    EXPECT_EQ(stream.Add("ab").AddFile(folder.Write("kept", kept)).FinishHex(), Md5Hex("ab" + kept));
+    EXPECT_THROW(stream.AddFile(folder / "absent"), IoError);
+}
+
+TEST(Md5Streams, ShareLanesAcrossThreadsAndStayWithinTheirBounds) {
+    // Each thread keeps many streams open at once, feeding them in turn, so that bytes wait in all of them and any
+    // thread's pass takes those of others; some streams grow past their own bound and all together past the total one,
+    // and some are dropped unfinished while other threads may be hashing them.
+    constexpr int kThreads = 4;
+    constexpr size_t kStreams = 6;
+    std::vector<std::string> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failure = failures[t]] {
+            std::mt19937 random(t);
+            for (int round = 0; round < 3; ++round) {
+                std::vector<std::string> bytes;
+                std::vector<std::unique_ptr<Md5Stream>> streams;
+                for (size_t i = 0; i < kStreams; ++i) {
+                    bytes.push_back(Bytes(i == 0 ? 3'000'000 : random() % 400'000, random()));
+                    streams.push_back(std::make_unique<Md5Stream>());
+                }
+                std::vector<size_t> fed(kStreams, 0);
+                for (bool isFeeding = true; isFeeding;) {
+                    isFeeding = false;
+                    for (size_t i = 0; i < kStreams; ++i) {
+                        const size_t size = std::min<size_t>(bytes[i].size() - fed[i], 1 + random() % 100'000);
+                        streams[i]->Add(std::string_view(bytes[i]).substr(fed[i], size));
+                        fed[i] += size;
+                        isFeeding |= fed[i] < bytes[i].size();
+                    }
+                }
+                streams.back().reset();
+                for (size_t i = 0; i + 1 < kStreams; ++i) {
+                    if (streams[i]->FinishHex() != Md5Hex(bytes[i]))
+                        failure = std::to_string(bytes[i].size()) + " bytes";
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+}
+
+}  // namespace
+}  // namespace base
