@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "base/crypto/digest.h"
+#include "base/crypto/md5_lanes.h"
+#include "base/crypto/md5_stream.h"
 #include "engine/engine.h"
 #include "engine/loop/console.h"
 #include "engine/loop/loop.h"
@@ -95,6 +97,46 @@ void ProgressRecord(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(record.ToJson());
 }
 BENCHMARK(ProgressRecord)->Arg(10'000);
+
+/// MD5 of as many bodies of 1 MiB as the argument, one after the other as before.
+void Md5OneBodyAtATime(benchmark::State& state) {
+    const std::string body(1 << 20, 'x');
+    for (auto _ : state) {
+        for (int64_t i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(base::Md5Hex(body));
+    }
+}
+BENCHMARK(Md5OneBodyAtATime)->Arg(1)->Arg(16);
+
+/// The same bodies side by side, each in a lane of its own.
+void Md5BodiesInLanes(benchmark::State& state) {
+    const std::string body(1 << 20, 'x');
+    std::vector<base::Md5State> states(state.range(0));
+    std::vector<base::Md5Lane> lanes;
+    for (auto _ : state) {
+        lanes.clear();
+        for (base::Md5State& lane : states) {
+            lanes.push_back({&lane, reinterpret_cast<const unsigned char*>(body.data()), body.size() / 64});
+        }
+        base::AdvanceMd5(lanes);
+        benchmark::DoNotOptimize(states.data());
+    }
+}
+BENCHMARK(Md5BodiesInLanes)->Arg(1)->Arg(8)->Arg(16);
+
+/// Ten bodies of 1 MiB as transfers give them, in turns, in pieces of half a MiB that wait to share passes: copies,
+/// waits and passes.
+void Md5StreamsOfTenTransfers(benchmark::State& state) {
+    const std::string piece(512 * 1024, 'x');
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<base::Md5Stream>> streams;
+        for (int i = 0; i < 10; ++i) streams.push_back(std::make_unique<base::Md5Stream>());
+        for (int round = 0; round < 2; ++round) {
+            for (auto& stream : streams) stream->Add(piece);
+        }
+        for (auto& stream : streams) benchmark::DoNotOptimize(stream->Finish());
+    }
+}
+BENCHMARK(Md5StreamsOfTenTransfers);
 
 }  // namespace
 }  // namespace lumbra

@@ -2,6 +2,7 @@
 
 #include "base/crypto/digest.h"
 #include "base/crypto/encoding.h"
+#include "base/crypto/md5_stream.h"
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "base/text/strings.h"
@@ -22,7 +23,7 @@ Integrity Check(int64_t length, const auto& md5Hex, const ExpectedContent& expec
 bool IsMd5Hex(std::string_view text) { return text.size() == 32 && TryFromHex(text); }
 
 Integrity CheckBody(std::string_view body, const ExpectedContent& expected) {
-    return Check(std::ssize(body), [&] { return Md5Hex(body); }, expected);
+    return Check(std::ssize(body), [&] { return Md5HexInLanes(body); }, expected);
 }
 
 Integrity CheckFile(const std::string& path, const ExpectedContent& expected) {

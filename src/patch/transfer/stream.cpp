@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/crypto/digest.h"
+#include "base/crypto/md5_stream.h"
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
@@ -29,7 +30,7 @@ class FileSink final : public engine::net::DownloadHandler {
 public:
     FileSink(StreamTarget target, uint64_t kept, const StreamOptions& options)
         : _target(std::move(target)), _kept(kept), _gate(options.gate.value_or(WriteGate())), _flush(options.flush) {
-        if (base::IsMd5Hex(Trim(_target.expected.hash))) _digest.emplace(base::DigestKind::Md5);
+        if (base::IsMd5Hex(Trim(_target.expected.hash))) _digest.emplace();
     }
 
     /// Set once it has judged the body, or failed to write it.
@@ -132,7 +133,8 @@ private:
     const WriteGate _gate;
     const base::Flush _flush;
     std::optional<base::StagedFile> _file;
-    std::optional<base::Digest> _digest;
+    /// Its bytes wait to be hashed beside other transfers' until the body is whole.
+    std::optional<base::Md5Stream> _digest;
     uint64_t _size = 0;
     std::optional<WriteResult> _verdict;
 };
