@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define BASE_MD5_X86 1
 #endif
@@ -31,52 +31,13 @@ constexpr int WordOf(int step) {
     return round == 0 ? i : round == 1 ? (5 * i + 1) % 16 : round == 2 ? (3 * i + 5) % 16 : (7 * i) % 16;
 }
 
-// The rounds are written once, for a plain word and for vectors of words alike; they are inlined into functions that
-// are built for each instruction set, which pick the instructions (rotates and three-input logic where there are).
-
-// Vectors pass by reference: by value, their calling convention would depend on the instruction set.
-// What does not wait for the previous step (b) is added first, so each step is few operations away from the last.
-// Vectors pass by reference: by value, their calling convention would depend on the instruction set.
-template <int I, class V>
-[[gnu::always_inline]] inline void Step(V& a, const V& b, const V& c, const V& d, const V* m) {
-    const V early = a + m[WordOf(I)] + kSine[I];
-    V sum;
-    if constexpr (I < 16) {
-        sum = early + (d ^ (b & (c ^ d)));
-    } else if constexpr (I < 32) {
-        // The two halves never share a bit, so they may be added.
-        sum = (early + (c & ~d)) + (b & d);
-    } else if constexpr (I < 48) {
-        sum = early + (b ^ c ^ d);
-    } else {
-        sum = early + (c ^ (b | ~d));
-    }
-    constexpr int kBy = kShift[I / 16][I % 4];
-    a = b + ((sum << kBy) | (sum >> (32 - kBy)));
+[[gnu::always_inline]] inline void Settle(uint32_t& value) {
+#ifdef __GNUC__
+    asm("" : "+r"(value));
+#endif
 }
 
-template <int I, class V>
-[[gnu::always_inline]] inline void FourSteps(V& a, V& b, V& c, V& d, const V* m) {
-    Step<I>(a, b, c, d, m);
-    Step<I + 1>(d, a, b, c, m);
-    Step<I + 2>(c, d, a, b, m);
-    Step<I + 3>(b, c, d, a, m);
-}
-
-template <class V, size_t... G>
-[[gnu::always_inline]] inline void Compress(V* state, const V* m, std::index_sequence<G...>) {
-    V a = state[0], b = state[1], c = state[2], d = state[3];
-    (FourSteps<static_cast<int>(4 * G)>(a, b, c, d, m), ...);
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-}
-
-template <class V>
-[[gnu::always_inline]] inline void Compress(V* state, const V* m) {
-    Compress(state, m, std::make_index_sequence<16>());
-}
+#include "base/crypto/md5_rounds.inc"
 
 uint32_t LoadLittle(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -147,35 +108,39 @@ using V16 = uint32_t __attribute__((vector_size(64)));
     }
 }
 
-template <class V, int W, auto Load>
-[[gnu::always_inline]] inline void AdvanceWide(Md5State* const* states, const unsigned char* const* data,
-                                               size_t blocks) {
-    V words[4];
-    for (int w = 0; w < 4; ++w) {
-        for (int i = 0; i < W; ++i) words[w][i] = states[i]->words[w];
-    }
-    for (size_t at = 0; blocks > 0; --blocks, at += kMd5BlockSize) {
-        V m[16];
-        Load(m, data, at);
-        Compress(words, m);
-    }
-    for (int w = 0; w < 4; ++w) {
-        for (int i = 0; i < W; ++i) states[i]->words[w] = words[w][i];
-    }
-}
+// Every function from here to the pop is built for the instruction set; the rounds are included anew in each.
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+namespace avx2 {
 
-[[gnu::target("avx2")]] void Advance8Avx2(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
+[[gnu::always_inline]] inline void Settle(V8& value) { asm("" : "+x"(value)); }
+
+#include "base/crypto/md5_rounds.inc"
+
+void Advance8(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
     AdvanceWide<V8, 8, Load8>(states, data, blocks);
 }
 
-[[gnu::target("avx2,avx512f,avx512vl")]] void Advance8Avx512(Md5State* const* states, const unsigned char* const* data,
-                                                             size_t blocks) {
+}  // namespace avx2
+#pragma clang attribute pop
+
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512vl"))), apply_to = function)
+namespace avx512 {
+
+[[gnu::always_inline]] inline void Settle(V8& value) { asm("" : "+v"(value)); }
+[[gnu::always_inline]] inline void Settle(V16& value) { asm("" : "+v"(value)); }
+
+#include "base/crypto/md5_rounds.inc"
+
+void Advance8(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
     AdvanceWide<V8, 8, Load8>(states, data, blocks);
 }
 
-[[gnu::target("avx512f")]] void Advance16(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
+void Advance16(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
     AdvanceWide<V16, 16, Load16>(states, data, blocks);
 }
+
+}  // namespace avx512
+#pragma clang attribute pop
 
 #endif
 
@@ -191,8 +156,8 @@ Kernels Detect() {
 #ifdef BASE_MD5_X86
     __builtin_cpu_init();
     const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-    if (__builtin_cpu_supports("avx2")) kernels.eight = avx512 ? Advance8Avx512 : Advance8Avx2;
-    if (avx512) kernels.sixteen = Advance16;
+    if (__builtin_cpu_supports("avx2")) kernels.eight = avx512 ? avx512::Advance8 : avx2::Advance8;
+    if (avx512) kernels.sixteen = avx512::Advance16;
 #endif
     return kernels;
 }
@@ -221,8 +186,9 @@ void AdvanceMd5(std::span<const Md5Lane> lanes) {
     // needed hash a copy of the first one's bytes into a state that is thrown away.
     while (!active.empty()) {
         const size_t count = active.size();
-        // Even one lane is no slower in a vector than alone: a step waits on the one before it either way.
-        const Wide kernel = count > 8 && kernels.sixteen ? kernels.sixteen : kernels.eight;
+        // A step waits on the one before it, and a vector's operations take longer than a word's: one lane alone goes
+        // faster without vectors, two already gain.
+        const Wide kernel = count > 8 && kernels.sixteen ? kernels.sixteen : count > 1 ? kernels.eight : nullptr;
         if (!kernel) return AdvanceMd5OneByOne(active);
         const size_t width = kernel == kernels.sixteen ? 16 : 8;
         const size_t used = std::min(width, count);
