@@ -101,6 +101,8 @@ TEST(Md5Streams, ShareLanesAcrossThreadsAndStayWithinTheirBounds) {
                         isFeeding |= fed[i] < bytes[i].size();
                     }
                 }
+                // A body held whole shares passes with the bytes that wait, and they with it.
+                if (Md5HexInLanes(bytes[1]) != Md5Hex(bytes[1])) failure = "a body held whole";
                 streams.back().reset();
                 for (size_t i = 0; i + 1 < kStreams; ++i) {
                     if (streams[i]->FinishHex() != Md5Hex(bytes[i]))

@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t kChunkSize = 64 * 1024;
 constexpr size_t kChunkBlocks = kChunkSize / kMd5BlockSize;
-/// A stream with more than this waiting hashes its own, down to half of it.
+/// A stream with more than this waiting hashes its own, a chunk at a time. What waits below it may fill other passes.
 constexpr size_t kStreamBound = 1024 * 1024;
 /// With more than this waiting in all streams, whoever adds hashes the largest.
 constexpr size_t kTotalBound = 8 * 1024 * 1024;
@@ -44,64 +44,71 @@ public:
     void Leave(Md5Stream& stream) {
         Lock lock(_mutex);
         _settled.wait(lock, [&] { return !stream._isBusy; });
-        Drop(stream);
+        _waitingBytes -= stream._waitingBytes;
+        for (Chunk& chunk : stream._waiting) Recycle(std::move(chunk.owned));
+        Recycle(std::move(stream._filling.owned));
         std::erase(_streams, &stream);
     }
 
-    std::unique_ptr<unsigned char[]> NewChunk() {
+    Chunk NewChunk() {
+        Chunk chunk;
         {
             const Lock lock(_mutex);
             if (!_spare.empty()) {
-                auto bytes = std::move(_spare.back());
+                chunk.owned = std::move(_spare.back());
                 _spare.pop_back();
-                return bytes;
             }
         }
-        return std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
+        if (!chunk.owned) chunk.owned = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
+        chunk.data = chunk.owned.get();
+        return chunk;
     }
 
-    /// Hands on the stream's full chunk; hashes if too much waits.
-    void Push(Md5Stream& stream) {
+    /// Lets other passes take the chunk's whole blocks. With `mayHash`, hashes once too much waits.
+    void Push(Md5Stream& stream, Chunk chunk, bool mayHash) {
         Lock lock(_mutex);
-        stream._waiting.push_back(std::move(stream._filling));
-        stream._filling = {};
-        stream._waitingBytes += kChunkSize;
-        _waitingBytes += kChunkSize;
-        if (stream._waitingBytes > kStreamBound || _waitingBytes > kTotalBound) Drain(stream, lock);
+        const size_t size = chunk.end - chunk.begin;
+        if (size == 0) return Recycle(std::move(chunk.owned));
+        stream._waiting.push_back(std::move(chunk));
+        stream._waitingBytes += size;
+        _waitingBytes += size;
+        if (!mayHash) return;
+        Pass pass;
+        while (!stream._isBusy && stream._waitingBytes > kStreamBound) Lead(pass, stream, lock);
+        while (_waitingBytes > kTotalBound) {
+            Md5Stream* largest = nullptr;
+            for (Md5Stream* other : _streams) {
+                if (other->_isBusy || other->_waiting.empty()) continue;
+                if (!largest || other->_waitingBytes > largest->_waitingBytes) largest = other;
+            }
+            if (!largest) return;
+            Lead(pass, *largest, lock);
+        }
     }
 
-    /// Takes the stream's waiting chunks for its own thread, once no other thread hashes them.
-    std::deque<Chunk> Claim(Md5Stream& stream) {
-        Lock lock(_mutex);
-        _settled.wait(lock, [&] { return !stream._isBusy; });
-        stream._isBusy = true;
-        _waitingBytes -= stream._waitingBytes;
-        stream._waitingBytes = 0;
-        return std::exchange(stream._waiting, {});
-    }
-
-    void Unclaim(Md5Stream& stream, std::deque<Chunk> chunks) {
-        const Lock lock(_mutex);
-        for (Chunk& chunk : chunks) Recycle(std::move(chunk.bytes));
-        Recycle(std::move(stream._filling.bytes));
-        stream._filling = {};
-        stream._state = {};
-        stream._isBusy = false;
-    }
-
-    /// Advances the state by whole blocks, in passes of at most a chunk, with other streams' waiting bytes in the
-    /// other lanes. The caller keeps the bytes alive and the state to itself.
-    void Hash(Md5State& state, const unsigned char* data, size_t blocks) {
-        if (blocks == 0) return;
+    /// Returns once every waiting block of the stream is hashed: in passes that it leads while it can, and by others
+    /// while they hold its bytes.
+    void Settle(Md5Stream& stream) {
         Pass pass;
         Lock lock(_mutex);
-        while (blocks > 0) {
-            const size_t count = std::min(blocks, kChunkBlocks);
-            pass.lanes.push_back({&state, data, count});
-            Run(pass, count, lock);
-            data += count * kMd5BlockSize;
-            blocks -= count;
+        for (;;) {
+            if (stream._isBusy) {
+                _settled.wait(lock);
+            } else if (!stream._waiting.empty()) {
+                Lead(pass, stream, lock);
+            } else {
+                return;
+            }
         }
+    }
+
+    std::string DigestOfHeld(std::string_view bytes) {
+        Md5Stream stream;
+        const size_t whole = bytes.size() / kMd5BlockSize * kMd5BlockSize;
+        // Borrowed, since the caller holds the bytes until the digest is done.
+        Push(stream, {.data = reinterpret_cast<const unsigned char*>(bytes.data()), .end = whole}, false);
+        Settle(stream);
+        return ToHex(FinishMd5(stream._state, bytes.substr(whole), bytes.size()));
     }
 
 private:
@@ -113,23 +120,25 @@ private:
     struct Pass {
         std::vector<Md5Lane> lanes;
         std::vector<Taken> taken;
+        std::vector<Md5Stream*> ready;
     };
 
-    /// Fills the other lanes with waiting bytes, no more in any lane than the first has, hashes them without the lock,
-    /// and gives the streams back.
-    void Run(Pass& pass, size_t blocks, Lock& lock) {
-        std::vector<Md5Stream*> ready;
+    /// A pass of the stream's first waiting chunk, with what waits in other streams in the other lanes, no more in any
+    /// lane than in the first. Hashes without the lock, then gives the streams back.
+    void Lead(Pass& pass, Md5Stream& lead, Lock& lock) {
+        const size_t blocks = Take(pass, lead, kChunkBlocks);
         for (Md5Stream* stream : _streams) {
-            if (!stream->_isBusy && !stream->_waiting.empty()) ready.push_back(stream);
+            if (!stream->_isBusy && !stream->_waiting.empty()) pass.ready.push_back(stream);
         }
-        const size_t room = Md5LaneWidth() - pass.lanes.size();
-        if (ready.size() > room) {
+        const size_t room = Md5LaneWidth() - 1;
+        if (pass.ready.size() > room) {
+            // The streams with the most waiting, so that what waits goes down fastest.
             std::nth_element(
-                ready.begin(), ready.begin() + static_cast<ptrdiff_t>(room), ready.end(),
+                pass.ready.begin(), pass.ready.begin() + static_cast<ptrdiff_t>(room), pass.ready.end(),
                 [](const Md5Stream* a, const Md5Stream* b) { return a->_waitingBytes > b->_waitingBytes; });
-            ready.resize(room);
+            pass.ready.resize(room);
         }
-        for (Md5Stream* stream : ready) Take(pass, *stream, blocks);
+        for (Md5Stream* stream : pass.ready) Take(pass, *stream, blocks);
         lock.unlock();
         AdvanceMd5(pass.lanes);
         lock.lock();
@@ -140,48 +149,25 @@ private:
             stream._waitingBytes -= taken.bytes;
             _waitingBytes -= taken.bytes;
             if (front.begin == front.end) {
-                Recycle(std::move(front.bytes));
+                Recycle(std::move(front.owned));
                 stream._waiting.pop_front();
             }
             stream._isBusy = false;
         }
-        if (!pass.taken.empty()) _settled.notify_all();
+        _settled.notify_all();
         pass.lanes.clear();
         pass.taken.clear();
+        pass.ready.clear();
     }
 
-    /// Up to `blocks` of the stream's first waiting chunk. Chunks wait whole and are taken in whole blocks.
-    static void Take(Pass& pass, Md5Stream& stream, size_t blocks) {
+    /// Up to `blocks` of the stream's first waiting chunk, which holds whole blocks only.
+    static size_t Take(Pass& pass, Md5Stream& stream, size_t blocks) {
         const Chunk& front = stream._waiting.front();
         const size_t count = std::min(blocks, (front.end - front.begin) / kMd5BlockSize);
         stream._isBusy = true;
-        pass.lanes.push_back({&stream._state, front.bytes.get() + front.begin, count});
+        pass.lanes.push_back({&stream._state, front.data + front.begin, count});
         pass.taken.push_back({&stream, count * kMd5BlockSize});
-    }
-
-    /// Hashes what waits until the stream and the total are within their bounds, or every stream is busy.
-    void Drain(Md5Stream& own, Lock& lock) {
-        Pass pass;
-        for (;;) {
-            Md5Stream* lead = !own._isBusy && own._waitingBytes > kStreamBound / 2 ? &own : nullptr;
-            if (!lead && _waitingBytes > kTotalBound) {
-                for (Md5Stream* stream : _streams) {
-                    if (stream->_isBusy || stream->_waiting.empty()) continue;
-                    if (!lead || stream->_waitingBytes > lead->_waitingBytes) lead = stream;
-                }
-            }
-            if (!lead) return;
-            Take(pass, *lead, kChunkBlocks);
-            Run(pass, pass.lanes.front().blocks, lock);
-        }
-    }
-
-    void Drop(Md5Stream& stream) {
-        _waitingBytes -= stream._waitingBytes;
-        stream._waitingBytes = 0;
-        for (Chunk& chunk : stream._waiting) Recycle(std::move(chunk.bytes));
-        stream._waiting.clear();
-        Recycle(std::move(stream._filling.bytes));
+        return count;
     }
 
     void Recycle(std::unique_ptr<unsigned char[]> bytes) {
@@ -204,12 +190,12 @@ Md5Stream& Md5Stream::Add(std::string_view bytes) {
     Md5Lanes& lanes = Md5Lanes::Get();
     _length += bytes.size();
     while (!bytes.empty()) {
-        if (!_filling.bytes) _filling.bytes = lanes.NewChunk();
+        if (!_filling.owned) _filling = lanes.NewChunk();
         const size_t count = std::min(bytes.size(), kChunkSize - _filling.end);
-        std::memcpy(_filling.bytes.get() + _filling.end, bytes.data(), count);
+        std::memcpy(_filling.owned.get() + _filling.end, bytes.data(), count);
         _filling.end += count;
         bytes.remove_prefix(count);
-        if (_filling.end == kChunkSize) lanes.Push(*this);
+        if (_filling.end == kChunkSize) lanes.Push(*this, std::exchange(_filling, {}), true);
     }
     return *this;
 }
@@ -222,30 +208,21 @@ Md5Stream& Md5Stream::AddFile(const std::string& path) {
 
 std::string Md5Stream::Finish() {
     Md5Lanes& lanes = Md5Lanes::Get();
-    std::deque<Chunk> chunks = lanes.Claim(*this);
-    for (const Chunk& chunk : chunks) {
-        lanes.Hash(_state, chunk.bytes.get() + chunk.begin, (chunk.end - chunk.begin) / kMd5BlockSize);
+    // The whole blocks of the last chunk wait like the others; the rest is padded here.
+    std::string tail;
+    if (_filling.owned) {
+        const size_t whole = _filling.end / kMd5BlockSize * kMd5BlockSize;
+        tail.assign(reinterpret_cast<const char*>(_filling.data) + whole, _filling.end - whole);
+        _filling.end = whole;
+        lanes.Push(*this, std::exchange(_filling, {}), false);
     }
-    std::string_view tail;
-    if (_filling.bytes) {
-        const size_t whole = _filling.end / kMd5BlockSize;
-        lanes.Hash(_state, _filling.bytes.get(), whole);
-        tail = {reinterpret_cast<const char*>(_filling.bytes.get()) + whole * kMd5BlockSize,
-                _filling.end - whole * kMd5BlockSize};
-    }
-    std::string digest = FinishMd5(_state, tail, _length);
-    lanes.Unclaim(*this, std::move(chunks));
-    _length = 0;
+    lanes.Settle(*this);
+    std::string digest = FinishMd5(std::exchange(_state, {}), tail, std::exchange(_length, 0));
     return digest;
 }
 
 std::string Md5Stream::FinishHex() { return ToHex(Finish()); }
 
-std::string Md5HexInLanes(std::string_view bytes) {
-    Md5State state;
-    const size_t whole = bytes.size() / kMd5BlockSize;
-    Md5Lanes::Get().Hash(state, reinterpret_cast<const unsigned char*>(bytes.data()), whole);
-    return ToHex(FinishMd5(state, bytes.substr(whole * kMd5BlockSize), bytes.size()));
-}
+std::string Md5HexInLanes(std::string_view bytes) { return Md5Lanes::Get().DigestOfHeld(bytes); }
 
 }  // namespace base

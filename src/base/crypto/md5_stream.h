@@ -35,13 +35,15 @@ public:
 private:
     friend class Md5Lanes;
 
+    /// Bytes of the stream, its own copy or, for bytes held whole, borrowed.
     struct Chunk {
-        std::unique_ptr<unsigned char[]> bytes;
+        std::unique_ptr<unsigned char[]> owned;
+        const unsigned char* data = nullptr;
         size_t begin = 0;
         size_t end = 0;
     };
 
-    // Under the lanes' lock. Only whole chunks wait; a thread that has set `_isBusy` may hash them, and then it alone
+    // Under the lanes' lock. Only whole blocks wait; a thread that has set `_isBusy` may hash them, and then it alone
     // touches `_state`.
     std::deque<Chunk> _waiting;
     size_t _waitingBytes = 0;
