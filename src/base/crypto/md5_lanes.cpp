@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -37,11 +38,60 @@ constexpr int WordOf(int step) {
 #endif
 }
 
+/// The words of a few lanes in plain registers: their steps interleave, where one lane alone leaves the processor
+/// waiting on each step.
+template <int N>
+struct Words {
+    uint32_t lane[N];
+
+    uint32_t& operator[](int i) { return lane[i]; }
+    friend Words operator~(const Words& a) {
+        return Each(a, a, [](uint32_t x, uint32_t) { return ~x; });
+    }
+    friend Words operator+(const Words& a, const Words& b) { return Each(a, b, std::plus()); }
+    friend Words operator+(const Words& a, uint32_t b) {
+        return Each(a, a, [b](uint32_t x, uint32_t) { return x + b; });
+    }
+    friend Words operator^(const Words& a, const Words& b) { return Each(a, b, std::bit_xor()); }
+    friend Words operator&(const Words& a, const Words& b) { return Each(a, b, std::bit_and()); }
+    friend Words operator|(const Words& a, const Words& b) { return Each(a, b, std::bit_or()); }
+    friend Words operator<<(const Words& a, int n) {
+        return Each(a, a, [n](uint32_t x, uint32_t) { return x << n; });
+    }
+    friend Words operator>>(const Words& a, int n) {
+        return Each(a, a, [n](uint32_t x, uint32_t) { return x >> n; });
+    }
+    Words& operator+=(const Words& b) { return *this = *this + b; }
+
+    template <class Op>
+    [[gnu::always_inline]] static Words Each(const Words& a, const Words& b, Op op) {
+        Words result;
+        for (int i = 0; i < N; ++i) result.lane[i] = op(a.lane[i], b.lane[i]);
+        return result;
+    }
+};
+
+template <int N>
+[[gnu::always_inline]] inline void Settle(Words<N>& value) {
+    for (int i = 0; i < N; ++i) Settle(value.lane[i]);
+}
+
 #include "base/crypto/md5_rounds.inc"
 
 uint32_t LoadLittle(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
+}
+
+template <int N>
+[[gnu::always_inline]] inline void LoadWords(Words<N>* m, const unsigned char* const* data, size_t at) {
+    for (int w = 0; w < 16; ++w) {
+        for (int i = 0; i < N; ++i) m[w].lane[i] = LoadLittle(data[i] + at + 4 * w);
+    }
+}
+
+void AdvanceTwo(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
+    AdvanceWide<Words<2>, 2, LoadWords<2>>(states, data, blocks);
 }
 
 void AdvanceOne(Md5State& state, const unsigned char* data, size_t blocks) {
@@ -186,11 +236,14 @@ void AdvanceMd5(std::span<const Md5Lane> lanes) {
     // needed hash a copy of the first one's bytes into a state that is thrown away.
     while (!active.empty()) {
         const size_t count = active.size();
-        // A step waits on the one before it, and a vector's operations take longer than a word's: one lane alone goes
-        // faster without vectors, two already gain.
-        const Wide kernel = count > 8 && kernels.sixteen ? kernels.sixteen : count > 1 ? kernels.eight : nullptr;
+        // A step waits on the one before it, and on some processors a vector's operations take longer than a word's:
+        // a few lanes go faster in plain registers, where their steps interleave.
+        const Wide kernel = count > 8 && kernels.sixteen ? kernels.sixteen
+                            : count > 2 && kernels.eight ? kernels.eight
+                            : count > 1                  ? AdvanceTwo
+                                                         : nullptr;
         if (!kernel) return AdvanceMd5OneByOne(active);
-        const size_t width = kernel == kernels.sixteen ? 16 : 8;
+        const size_t width = kernel == kernels.sixteen ? 16 : kernel == kernels.eight ? 8 : 2;
         const size_t used = std::min(width, count);
         size_t blocks = active[0].blocks;
         for (size_t i = 1; i < used; ++i) blocks = std::min(blocks, active[i].blocks);
@@ -212,7 +265,7 @@ void AdvanceMd5(std::span<const Md5Lane> lanes) {
 
 size_t Md5LaneWidth() {
     const Kernels& kernels = TheKernels();
-    return kernels.sixteen ? 16 : kernels.eight ? 8 : 1;
+    return kernels.sixteen ? 16 : kernels.eight ? 8 : 2;
 }
 
 std::string FinishMd5(Md5State state, std::string_view tail, uint64_t length) {

@@ -20,7 +20,7 @@ constexpr size_t kStreamBound = 1024 * 1024;
 /// With more than this waiting in all streams, whoever adds hashes the largest.
 constexpr size_t kTotalBound = 8 * 1024 * 1024;
 /// Chunks kept for reuse, so that a busy run does not go to the allocator for each.
-constexpr size_t kSpareChunks = 64;
+constexpr size_t kSpareChunks = 16;
 
 }  // namespace
 
