@@ -19,8 +19,9 @@ constexpr size_t kChunkBlocks = kChunkSize / kMd5BlockSize;
 constexpr size_t kStreamBound = 1024 * 1024;
 /// With more than this waiting in all streams, whoever adds hashes the largest.
 constexpr size_t kTotalBound = 8 * 1024 * 1024;
-/// Chunks kept for reuse, so that a busy run does not go to the allocator for each.
-constexpr size_t kSpareChunks = 16;
+/// Chunks kept for reuse: as many as may wait, and a few for the streams that fill them. Handed back to the allocator
+/// by one thread after another made them, they would scatter over the threads' arenas and raise the peak.
+constexpr size_t kSpareChunks = kTotalBound / kChunkSize + 32;
 
 }  // namespace
 
