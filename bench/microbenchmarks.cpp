@@ -121,7 +121,7 @@ void Md5BodiesInLanes(benchmark::State& state) {
         benchmark::DoNotOptimize(states.data());
     }
 }
-BENCHMARK(Md5BodiesInLanes)->Arg(1)->Arg(8)->Arg(16);
+BENCHMARK(Md5BodiesInLanes)->Arg(1)->Arg(2)->Arg(8)->Arg(16);
 
 /// Ten bodies of 1 MiB as transfers give them, in turns, in pieces of half a MiB that wait to share passes: copies,
 /// waits and passes.
