@@ -88,13 +88,14 @@ void ParseManifest(benchmark::State& state) {
 }
 BENCHMARK(ParseManifest)->Arg(100'000);
 
-/// The progress file's text, as it is written after every tenth file.
+/// The progress file's text, as it is written after every tenth file, from the names of the finished files.
 void ProgressRecord(benchmark::State& state) {
-    PatchDownloader::ProgressData record{std::vector<std::string>(state.range(0)), 102, "Android", 1'700'000'000};
-    for (size_t index = 0; index < record.completedFiles->size(); ++index) {
-        (*record.completedFiles)[index] = "set/" + base::Md5Hex(std::to_string(index)) + ".bundle";
+    PatchDownloader::NameSet finished;
+    for (int64_t index = 0; index < state.range(0); ++index) {
+        finished.Add("set/" + base::Md5Hex(std::to_string(index)) + ".bundle");
     }
-    for (auto _ : state) benchmark::DoNotOptimize(record.ToJson());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PatchDownloader::ProgressData::JsonOf(finished.Names(), 102, "Android"));
 }
 BENCHMARK(ProgressRecord)->Arg(10'000);
 

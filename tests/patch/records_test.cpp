@@ -77,6 +77,10 @@ TEST(NameSet, KeepsItsOrderAndItsCopiesApart) {
     EXPECT_EQ(set.RemoveIf([](const std::string& name) { return name.size() == 3 && name != "new"; }), 201);
 
     EXPECT_EQ(copy.ToVector(), names);
+    // The progress file is written straight from the list, over the ends of its blocks.
+    const std::string written = ProgressData::JsonOf(copy, 4, "iOS", 2);
+    EXPECT_EQ(ProgressData::Parse(written).completedFiles, names);
+    EXPECT_EQ(written, (ProgressData{names, 4, "iOS", ProgressData::Parse(written).savedTimestamp}.ToJson(2)));
     names.erase(names.begin(), names.begin() + 201);
     names.push_back("new");
     EXPECT_EQ(set.Names().ToVector(), names);

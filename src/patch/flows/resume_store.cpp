@@ -93,9 +93,7 @@ void ResumeStore::CheckResumableDownload(const DownloadJob& job) try {
 void ResumeStore::SaveProgress(const DownloadJob& job) {
     _writer.Save(
         job.ProgressFilePath(),
-        [names = completedFiles.Names(), job] {
-            return ProgressData::Of(names, job.targetResv, job.platform).ToJson();
-        },
+        [names = completedFiles.Names(), job] { return ProgressData::JsonOf(names, job.targetResv, job.platform); },
         [count = completedFiles.Count(), job](const std::optional<Error>& error) {
             if (error) return LogWarning("⚠️ 无法保存进度: {0}", error->Message());
             Log("💾 进度已保存: 版本{0}, 平台{1}, 完成{2}个文件", job.targetResv, job.platform, count);

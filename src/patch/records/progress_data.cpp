@@ -35,6 +35,41 @@ void AppendJsonText(std::string& out, std::string_view text) {
     out.append("\"").append(text).append("\"");
 }
 
+/// Names are a vector or a NameList, which is written without copying it.
+std::string RecordText(const auto& names, int targetVersion, std::string_view platform, int64_t savedTimestamp,
+                       int indent) {
+    const bool isCompact = indent < 0;
+    const std::string member = isCompact ? "" : "\n" + std::string(indent, ' ');
+    const std::string item = isCompact ? "" : "\n" + std::string(2 * static_cast<size_t>(indent), ' ');
+    const std::string_view colon = isCompact ? ":" : ": ";
+    const auto key = [&](std::string& out, std::string_view name) {
+        out.append(member).append("\"").append(name).append("\"").append(colon);
+    };
+
+    std::string out = "{";
+    key(out, "completedFiles");
+    out += '[';
+    size_t size = out.size() + 64 + platform.size();
+    for (const std::string& name : names) size += name.size() + item.size() + 3;
+    out.reserve(size);
+    bool isFirst = true;
+    for (const std::string& name : names) {
+        if (!std::exchange(isFirst, false)) out += ',';
+        out += item;
+        AppendJsonText(out, name);
+    }
+    if (!isFirst) out += member;
+    out += "],";
+    key(out, "targetVersion");
+    out.append(std::to_string(targetVersion)).append(",");
+    key(out, "platform");
+    AppendJsonText(out, platform);
+    out += ',';
+    key(out, "savedTimestamp");
+    out.append(std::to_string(savedTimestamp)).append(isCompact ? "}" : "\n}");
+    return out;
+}
+
 }  // namespace
 
 ProgressData ProgressData::Of(const NameList& completedFiles, int targetVersion, std::string platform) {
@@ -71,37 +106,14 @@ bool ProgressData::Matches(int version, std::string_view platformName) const {
 // Written by hand: the record holds every finished name and is written again after every tenth file. The text is that
 // of the JSON writer with the same indent.
 std::string ProgressData::ToJson(int indent) const {
-    const bool isCompact = indent < 0;
-    const std::string member = isCompact ? "" : "\n" + std::string(indent, ' ');
-    const std::string item = isCompact ? "" : "\n" + std::string(2 * static_cast<size_t>(indent), ' ');
-    const std::string_view colon = isCompact ? ":" : ": ";
-    const auto key = [&](std::string& out, std::string_view name) {
-        out.append(member).append("\"").append(name).append("\"").append(colon);
-    };
-
-    std::string out = "{";
-    key(out, "completedFiles");
-    out += '[';
     const std::vector<std::string> none;
     const std::vector<std::string>& names = completedFiles ? *completedFiles : none;
-    size_t size = out.size() + 64 + platform.size();
-    for (const std::string& name : names) size += name.size() + item.size() + 3;
-    out.reserve(size);
-    for (size_t index = 0; index < names.size(); ++index) {
-        if (index > 0) out += ',';
-        out += item;
-        AppendJsonText(out, names[index]);
-    }
-    if (!names.empty()) out += member;
-    out += "],";
-    key(out, "targetVersion");
-    out.append(std::to_string(targetVersion)).append(",");
-    key(out, "platform");
-    AppendJsonText(out, platform);
-    out += ',';
-    key(out, "savedTimestamp");
-    out.append(std::to_string(savedTimestamp)).append(isCompact ? "}" : "\n}");
-    return out;
+    return RecordText(names, targetVersion, platform, savedTimestamp, indent);
+}
+
+std::string ProgressData::JsonOf(const NameList& completedFiles, int targetVersion, std::string_view platform,
+                                 int indent) {
+    return RecordText(completedFiles, targetVersion, platform, base::DateTime::UtcNow().UnixSeconds(), indent);
 }
 
 }  // namespace lumbra::PatchDownloader

@@ -32,6 +32,9 @@ struct ProgressData {
     [[nodiscard]] bool Matches(int version, std::string_view platformName) const;
     /// A negative indent gives one line.
     [[nodiscard]] std::string ToJson(int indent = 4) const;
+    /// What `Of(...).ToJson(indent)` gives, without copying the names.
+    [[nodiscard]] static std::string JsonOf(const NameList& completedFiles, int targetVersion,
+                                            std::string_view platform, int indent = 4);
 };
 
 }  // namespace lumbra::PatchDownloader

@@ -10,11 +10,6 @@
 #include "patch/records/speed_meter.h"
 
 namespace lumbra::PatchDownloader {
-namespace {
-
-constexpr size_t kNamesPerBlock = 128;
-
-}  // namespace
 
 std::string ResourceInfo::ToString() const {
     return base::Format("Name: {0}, Length: {1}, PatchVer: {2}", name, length, patchVer);
