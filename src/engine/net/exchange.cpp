@@ -15,6 +15,9 @@ constexpr size_t kMaxBacklog = 4 << 20;
 /// A handler gets what has come by then, in pieces of at most about this size.
 constexpr size_t kHandOnSize = 512 << 10;
 constexpr long kMaxRedirects = 20;
+/// A receive buffer for a small body also holds the head of the answer, and no less than libcurl's own default.
+constexpr size_t kHeadRoom = 4 << 10;
+constexpr size_t kFewestBuffered = 16 << 10;
 constexpr const char* kWebProtocols = "http,https";
 
 WebResult ResultOf(CURLcode code) {
@@ -80,7 +83,7 @@ void Exchange::SetUpConnection() {
     Set(CURLOPT_NOSIGNAL, 1L);
     Set(CURLOPT_TCP_KEEPALIVE, 1L);
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    Set(CURLOPT_BUFFERSIZE, static_cast<long>(options.receiveBufferSize));
+    Set(CURLOPT_BUFFERSIZE, static_cast<long>(BufferSize()));
     // Otherwise dropping a request waits for its name look-up, and every other transfer with it.
     Set(CURLOPT_QUICK_EXIT, 1L);
     // libcurl parses the authorities once for all connections only if they come from a file alone.
@@ -93,6 +96,14 @@ void Exchange::SetUpConnection() {
             +[](void* self, char*, char*, int, int) { return static_cast<Exchange*>(self)->CheckCertificate(); });
         Set(CURLOPT_PREREQDATA, this);
     }
+}
+
+size_t Exchange::BufferSize() const {
+    // libcurl sets the buffer aside for each transfer, so a small body gets one to its size, which is cheap to make.
+    const size_t most = _transfer->options.receiveBufferSize;
+    const uint64_t ceiling = _transfer->maxBodySize;
+    if (ceiling == 0 || ceiling >= most) return most;
+    return std::clamp<size_t>(static_cast<size_t>(ceiling) + kHeadRoom, std::min(kFewestBuffered, most), most);
 }
 
 void Exchange::SetUpMethod() {

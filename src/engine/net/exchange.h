@@ -35,6 +35,7 @@ private:
     static size_t Relay(char* data, size_t, size_t size, void* self);
 
     void SetUpConnection();
+    [[nodiscard]] size_t BufferSize() const;
     void SetUpMethod();
     void SetUpHeaders();
     void AddHeader(const std::string& line);

@@ -184,6 +184,22 @@ TEST_F(WebRequestTest, RefusesABodyPastItsCeilingAfterDecoding) {
 
     EXPECT_TRUE(Run(Get("/inflating").SetMaxBodySize(zeros.size())).Body() == zeros);
     EXPECT_TRUE(Run(WebRequest::Get(file).SetMaxBodySize(zeros.size())).Succeeded());
+
+    // A small ceiling also makes the receive buffer small; whatever the head, the body still arrives whole.
+    const std::string letters = Bytes(200'000);
+    const Reply exact[] = {
+        {.body = "x", .headers = {{"X-Long", std::string(30'000, 'a')}}},
+        {.body = letters.substr(0, 20'000)},
+        {.body = letters, .chunked = true},
+        {.body = letters, .gzip = true},
+    };
+    for (const Reply& reply : exact) {
+        SCOPED_TRACE(reply.body.size());
+        server.Answer("/exact", reply);
+        const auto request = Run(Get("/exact").SetMaxBodySize(reply.body.size()));
+        EXPECT_TRUE(request.Succeeded()) << request.Error();
+        EXPECT_TRUE(request.Body() == reply.body);
+    }
 }
 
 TEST_F(WebRequestTest, ShowsProgressInFlightAndFinishesUnwatched) {
