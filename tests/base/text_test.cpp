@@ -37,6 +37,15 @@ TEST(Strings, MapCaseAndCompareBeyondAscii) {
     EXPECT_TRUE(EqualsIgnoreCase("Ärger.PNG", "ärger.png"));
     EXPECT_EQ(CaselessHash()("Ä"), CaselessHash()("ä"));
     EXPECT_FALSE(EqualsIgnoreCase("\xFE", "\xFF"));
+    // ASCII on one side only still meets the letters that become ASCII ones: the long s, the dotless i.
+    EXPECT_TRUE(EqualsIgnoreCase("\u017Fet", "SeT"));
+    EXPECT_TRUE(EqualsIgnoreCase("i", "\u0131"));
+    for (const auto& [left, right, isSame] : {std::tuple{"Content-Length", "content-LENGTH", true},
+                                              {"Range", "Rang", false},
+                                              {"a[", "A{", false},
+                                              {"@", "`", false}}) {
+        EXPECT_EQ(EqualsIgnoreCase(left, right), isSame) << left << " " << right;
+    }
     EXPECT_TRUE(StartsWithIgnoreCase("Ärger", "äR"));
     EXPECT_FALSE(StartsWithIgnoreCase("Ä", "äR"));
     EXPECT_LT(Collate("a", "B"), 0);

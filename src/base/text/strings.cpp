@@ -86,7 +86,15 @@ std::string ToUpper(std::string_view text) { return ChangeCase(text, ToUpper, 'a
 std::string ToLower(std::string_view text) { return ChangeCase(text, ToLower, 'A'); }
 
 bool EqualsIgnoreCase(std::string_view left, std::string_view right) {
-    return left == right || ToUpper(left) == ToUpper(right);
+    if (left == right) return true;
+    // Two ASCII texts need no copies, since no other letter becomes an ASCII one; a header name is compared so on every
+    // request.
+    const auto isAscii = [](std::string_view text) {
+        return std::ranges::none_of(text, [](char c) { return c & 0x80; });
+    };
+    if (!isAscii(left) || !isAscii(right)) return ToUpper(left) == ToUpper(right);
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c ^ ('a' ^ 'A')) : c; };
+    return std::ranges::equal(left, right, [&](char a, char b) { return upper(a) == upper(b); });
 }
 
 int CompareIgnoreCase(std::string_view left, std::string_view right) { return ToUpper(left).compare(ToUpper(right)); }
