@@ -61,7 +61,52 @@ TEST_F(Files, ADurableReplacementFlushesTheBytesBeforeTheRenameAndTheNameAfterIt
     ReplaceFile(folder / "file", "x");
     EXPECT_EQ(Join(std::exchange(steps, {}), " "), "Open Write Sync Close Rename Sync");
     ReplaceFile(folder / "file", "x", Flush::Deferred);
-    EXPECT_EQ(Join(steps, " "), "Open Write Close Rename");
+    EXPECT_EQ(Join(std::exchange(steps, {}), " "), "Open Write Close Rename");
+
+    // A new file is named only once its bytes are on the disk, and its folder is flushed after that.
+    auto file = NewFile::TryCreate(folder / "new");
+    file->Write("x");
+    EXPECT_TRUE(file->Commit());
+    EXPECT_EQ(Join(steps, " "), "Open Write Sync Rename Close Sync");
+}
+
+TEST_F(Files, ANewFileIsSeenWholeOrNotAtAll) {
+    const std::string fresh(200'000, 'n');
+    if (fork() == 0) {
+        auto killed = NewFile::TryCreate(folder / "killed");
+        killed->Write(fresh);
+        _exit(0);
+    }
+    wait(nullptr);
+    EXPECT_FALSE(NewFile::TryCreate(folder.Write("old", "o")));
+
+    int step = 0;
+    do {
+        if (FolderExists(folder / "a")) DeleteFolder(folder / "a");
+        faults.FailOnly(++step);
+        bool isNamed = false;
+        try {
+            auto file = NewFile::TryCreate(folder / "a/b/new");
+            file->Write(fresh);
+            EXPECT_EQ(folder.Contents().size(), 1) << step;
+            isNamed = file->Commit();
+        } catch (const IoError&) {
+            EXPECT_GT(faults.Failures(), 0) << step;
+        }
+        EXPECT_TRUE(isNamed || faults.Failures() > 0) << step;
+        std::map<std::string, std::string> contents = folder.Contents();
+        EXPECT_EQ(contents.extract("old").mapped(), "o");
+        // A failed flush of the folder comes after the name, which then stays.
+        if (isNamed || !contents.empty()) EXPECT_THAT(contents, ElementsAre(Pair("a/b/new", fresh))) << step;
+    } while (faults.Failures() > 0);
+    EXPECT_GT(step, 6);
+    faults.Heal();
+
+    auto late = NewFile::TryCreate(folder / "rival");
+    late->Write("late");
+    folder.Write("rival", "first");
+    EXPECT_FALSE(late->Commit());
+    EXPECT_EQ(folder.Read("rival"), "first");
 }
 
 TEST_F(Files, RivalWritersOfOneNewFileAllSucceedAndNeverMix) {

@@ -170,11 +170,13 @@ TEST_F(PatchTransfer, AWriteThatIsRefusedOrFailsLeavesTheOldFile) {
 
     const WriteGate gate;
     gate.Close();
-    EXPECT_EQ(Await(WriteBody(out / "in/a", "late", {.gate = gate})).kind, WriteResult::Kind::Abandoned);
     support::FileFaults faults(out.Path());
-    faults.FailOnly(2);
-    EXPECT_FALSE(Await(DownloadService::WriteFileAsync(out / "in/a", "new")));
-    EXPECT_TRUE(ConsoleHas("❌ Async file write failed for " + out / "in/a"));
+    for (const std::string& target : {out / "in/a", out / "in/new"}) {
+        EXPECT_EQ(Await(WriteBody(target, "late", {.gate = gate})).kind, WriteResult::Kind::Abandoned);
+        faults.FailOnly(2);
+        EXPECT_FALSE(Await(DownloadService::WriteFileAsync(target, "new")));
+        EXPECT_TRUE(ConsoleHas("❌ Async file write failed for " + target));
+    }
     EXPECT_THAT(out.Contents(), ElementsAre(Pair("in/a", "old"), Pair("in/c/d", "5")));
 }
 

@@ -11,7 +11,8 @@ namespace base {
 enum class FileOperation : uint8_t { Open, Write, Sync, Close, Rename, Delete, CreateFolder, DeleteFolder };
 ENUM_NAMES(FileOperation, Open, Write, Sync, Close, Rename, Delete, CreateFolder, DeleteFolder)
 
-/// Answers 0 to let an operation run, or the `errno` with which it is to fail. For a rename, `path` is the target.
+/// Answers 0 to let an operation run, or the `errno` with which it is to fail. A rename is also the link that names a
+/// new file; for either, `path` is the target.
 using FileFaultHook = std::function<int(FileOperation operation, const std::string& path)>;
 
 /// Every operation that changes the disk asks this hook first, on its own thread. An empty hook removes it; a call

@@ -159,6 +159,47 @@ void StagedFile::Commit(Flush flush) {
     if (flush == Flush::Durable) SyncFolder(FolderOf(_path));
 }
 
+std::optional<NewFile> NewFile::TryCreate(std::string path) {
+    struct stat status{};
+    if (lstat(path.c_str(), &status) == 0) return std::nullopt;
+    const std::string folder = FolderOf(path);
+    int descriptor = -1;
+    const auto attempt = [&] {
+        return Attempt(FileOperation::Open, path, [&] {
+            return descriptor = open(folder.empty() ? "." : folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+        });
+    };
+    int error = attempt();
+    if (error == ENOENT) {
+        CreateFolder(folder);
+        error = attempt();
+    }
+    // Without support the flag reads as a folder to open for writing, or is refused by the file system.
+    if (error == EISDIR || error == EOPNOTSUPP || error == EINVAL) return std::nullopt;
+    CheckIo(error, "create", path);
+    return NewFile(FileWriter(std::move(path), descriptor));
+}
+
+bool NewFile::Commit(Flush flush) {
+    if (flush == Flush::Durable) _writer.Sync();
+    const std::string own = Format("/proc/self/fd/{0}", _writer._descriptor);
+    const std::string& path = _writer.Path();
+    const int error = Attempt(FileOperation::Rename, path,
+                              [&] { return linkat(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW); });
+    // Without the process's own folder of descriptors, or where a rule forbids the link, the file cannot be named.
+    if (error == EEXIST || error == ENOENT || error == EPERM || error == EACCES) return false;
+    CheckIo(error, "create", path);
+    try {
+        _writer.Close();
+    } catch (const IoError&) {
+        // The bytes may not all have reached the file, which has its name already.
+        TryDeleteFile(path);
+        throw;
+    }
+    if (flush == Flush::Durable) SyncFolder(FolderOf(path));
+    return true;
+}
+
 bool IsTemporaryFile(std::string_view path) {
     return path.ends_with(kTemporaryEnd) && FileNameOf(path).starts_with('.');
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,10 @@ public:
     void Close();
 
 private:
+    friend class NewFile;
+
+    FileWriter(std::string path, int descriptor) : _path(std::move(path)), _descriptor(descriptor) {}
+
     std::string _path;
     int _descriptor = -1;
 };
@@ -87,6 +92,25 @@ private:
     bool _isKept = false;
     /// Committed or discarded.
     bool _isSettled = false;
+};
+
+/// A file where none stood, written without a name and given its own by `Commit`: no one, not even the next start after
+/// a kill, sees it cut. Without a `Commit` it is gone. It costs the folder one entry, where a `StagedFile` costs two
+/// and a rename.
+class NewFile {
+public:
+    /// Absent when something stands at `path`, or the system makes no file without a name there. Missing folders are
+    /// made.
+    [[nodiscard]] static std::optional<NewFile> TryCreate(std::string path);
+
+    void Write(std::string_view bytes) { _writer.Write(bytes); }
+    /// False, with nothing named, when something came to the path meanwhile or the system would not name the file.
+    [[nodiscard]] bool Commit(Flush flush = Flush::Durable);
+
+private:
+    explicit NewFile(FileWriter writer) : _writer(std::move(writer)) {}
+
+    FileWriter _writer;
 };
 
 /// Whether the path is that of a `StagedFile`'s temporary.

@@ -49,10 +49,17 @@ bool WriteGate::Pass(const Callback<void()>& commit) const {
 WriteResult WriteBodyNow(const std::string& path, std::string_view body, const WriteOptions& options) {
     try {
         if (auto objection = options.check(body)) return {RefusedBody, std::move(*objection)};
+        const WriteGate gate = options.gate.value_or(WriteGate());
+        const WriteResult abandoned{Abandoned, "The download has ended."};
+        if (auto file = base::NewFile::TryCreate(path)) {
+            file->Write(body);
+            bool isNamed = false;
+            if (!gate.Pass([&] { isNamed = file->Commit(options.flush); })) return abandoned;
+            if (isNamed) return {};
+        }
         base::StagedFile file(path);
         file.Write(body);
-        const auto commit = [&] { file.Commit(options.flush); };
-        if (!options.gate.value_or(WriteGate()).Pass(commit)) return {Abandoned, "The download has ended."};
+        if (!gate.Pass([&] { file.Commit(options.flush); })) return abandoned;
         return {};
     } catch (const std::exception& error) {
         return {Failed, error.what()};

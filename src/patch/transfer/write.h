@@ -9,8 +9,9 @@
 #include "base/files/streams.h"
 #include "framework/vocabulary.h"
 
-// How every downloaded body reaches the disk: on the pool, beside its target and then renamed, so the target is always
-// wholly old or wholly new. Nothing here logs or throws; the caller is told what happened.
+// How every downloaded body reaches the disk: on the pool, so that the target is always wholly old, wholly new or
+// absent. A new file is written where it stays, without a name until it is whole; one that replaces another is written
+// beside it and then renamed. Nothing here logs or throws; the caller is told what happened.
 
 namespace lumbra::PatchDownloader {
 
@@ -22,7 +23,7 @@ class WriteGate {
 public:
     WriteGate();
 
-    /// Once this returns, no file is renamed through the gate.
+    /// Once this returns, no file is put in place through the gate.
     void Close() const;
     /// Runs `commit` unless the gate is closed, and says whether it did.
     bool Pass(const Callback<void()>& commit) const;
