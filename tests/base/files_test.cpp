@@ -107,6 +107,16 @@ TEST_F(Files, ANewFileIsSeenWholeOrNotAtAll) {
     folder.Write("rival", "first");
     EXPECT_FALSE(late->Commit());
     EXPECT_EQ(folder.Read("rival"), "first");
+
+    // Where the file system makes no nameless file, or a rule forbids the link, the caller writes another way.
+    SetFileFaultHook([](FileOperation operation, auto&) { return operation == FileOperation::Open ? EOPNOTSUPP : 0; });
+    EXPECT_FALSE(NewFile::TryCreate(folder / "plain"));
+    SetFileFaultHook([](FileOperation operation, auto&) { return operation == FileOperation::Rename ? EPERM : 0; });
+    auto refused = NewFile::TryCreate(folder / "plain");
+    refused->Write("x");
+    EXPECT_FALSE(refused->Commit());
+    SetFileFaultHook(nullptr);
+    EXPECT_FALSE(FileExists(folder / "plain"));
 }
 
 TEST_F(Files, RivalWritersOfOneNewFileAllSucceedAndNeverMix) {

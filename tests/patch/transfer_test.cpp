@@ -178,6 +178,14 @@ TEST_F(PatchTransfer, AWriteThatIsRefusedOrFailsLeavesTheOldFile) {
         EXPECT_TRUE(ConsoleHas("❌ Async file write failed for " + target));
     }
     EXPECT_THAT(out.Contents(), ElementsAre(Pair("in/a", "old"), Pair("in/c/d", "5")));
+
+    // Where the file system makes no nameless file, a new one is written beside its place.
+    base::SetFileFaultHook([&](base::FileOperation operation, const std::string& path) {
+        return operation == base::FileOperation::Open && path == out / "plain" ? EOPNOTSUPP : 0;
+    });
+    EXPECT_TRUE(Await(WriteBody(out / "plain", "p")));
+    base::SetFileFaultHook(nullptr);
+    EXPECT_EQ(out.Read("plain"), "p");
 }
 
 /// A file on a mirror, and its entry.
