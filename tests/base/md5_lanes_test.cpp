@@ -32,22 +32,27 @@ std::string LaneDigest(Md5State state, std::string_view bytes) {
 
 TEST(Md5Lanes, AgreeWithOneStreamForEveryLaneCount) {
     // Every count of lanes that a pass may have, and one more than the widest, each lane with a length of its own, so
-    // that lanes drop out of the pass one by one.
-    for (size_t count : {1, 2, 7, 8, 9, 16, 17, 33}) {
-        std::vector<std::string> bytes;
-        std::vector<Md5State> states(count), alone(count);
-        std::vector<Md5Lane> lanes, lanesAlone;
-        for (size_t i = 0; i < count; ++i) bytes.push_back(Bytes(kLengths[(i * 5 + count) % std::size(kLengths)], i));
-        for (size_t i = 0; i < count; ++i) {
-            const auto* data = reinterpret_cast<const unsigned char*>(bytes[i].data());
-            lanes.push_back({&states[i], data, bytes[i].size() / kMd5BlockSize});
-            lanesAlone.push_back({&alone[i], data, bytes[i].size() / kMd5BlockSize});
-        }
-        AdvanceMd5(lanes);
-        AdvanceMd5OneByOne(lanesAlone);
-        for (size_t i = 0; i < count; ++i) {
-            EXPECT_EQ(LaneDigest(states[i], bytes[i]), Md5Hex(bytes[i])) << count << " lanes, lane " << i;
-            EXPECT_EQ(LaneDigest(alone[i], bytes[i]), Md5Hex(bytes[i])) << bytes[i].size();
+    // that lanes drop out of the pass one by one; with each set of kernels, as on processors with fewer vectors.
+    for (const Md5Kernels kernels : {Md5Kernels::Best, Md5Kernels::Avx2, Md5Kernels::Plain}) {
+        for (size_t count : {1, 2, 7, 8, 9, 16, 17, 33}) {
+            std::vector<std::string> bytes;
+            std::vector<Md5State> states(count), alone(count);
+            std::vector<Md5Lane> lanes, lanesAlone;
+            for (size_t i = 0; i < count; ++i) {
+                bytes.push_back(Bytes(kLengths[(i * 5 + count) % std::size(kLengths)], i));
+            }
+            for (size_t i = 0; i < count; ++i) {
+                const auto* data = reinterpret_cast<const unsigned char*>(bytes[i].data());
+                lanes.push_back({&states[i], data, bytes[i].size() / kMd5BlockSize});
+                lanesAlone.push_back({&alone[i], data, bytes[i].size() / kMd5BlockSize});
+            }
+            AdvanceMd5(lanes, kernels);
+            AdvanceMd5OneByOne(lanesAlone);
+            for (size_t i = 0; i < count; ++i) {
+                EXPECT_EQ(LaneDigest(states[i], bytes[i]), Md5Hex(bytes[i]))
+                    << static_cast<int>(kernels) << ": " << count << " lanes, lane " << i;
+                EXPECT_EQ(LaneDigest(alone[i], bytes[i]), Md5Hex(bytes[i])) << bytes[i].size();
+            }
         }
     }
 }

@@ -201,20 +201,24 @@ struct Kernels {
     Wide sixteen = nullptr;
 };
 
-Kernels Detect() {
+Kernels Detect(Md5Kernels wanted) {
     Kernels kernels;
 #ifdef BASE_MD5_X86
+    if (wanted == Md5Kernels::Plain) return kernels;
     __builtin_cpu_init();
-    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    const bool avx512 =
+        wanted == Md5Kernels::Best && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
     if (__builtin_cpu_supports("avx2")) kernels.eight = avx512 ? avx512::Advance8 : avx2::Advance8;
     if (avx512) kernels.sixteen = avx512::Advance16;
 #endif
     return kernels;
 }
 
-const Kernels& TheKernels() {
-    static const Kernels kernels = Detect();
-    return kernels;
+const Kernels& TheKernels(Md5Kernels wanted) {
+    static const Kernels best = Detect(Md5Kernels::Best);
+    static const Kernels avx2 = Detect(Md5Kernels::Avx2);
+    static const Kernels plain = Detect(Md5Kernels::Plain);
+    return wanted == Md5Kernels::Best ? best : wanted == Md5Kernels::Avx2 ? avx2 : plain;
 }
 
 constexpr size_t kMostLanes = 16;
@@ -225,8 +229,8 @@ void AdvanceMd5OneByOne(std::span<const Md5Lane> lanes) {
     for (const Md5Lane& lane : lanes) AdvanceOne(*lane.state, lane.data, lane.blocks);
 }
 
-void AdvanceMd5(std::span<const Md5Lane> lanes) {
-    const Kernels& kernels = TheKernels();
+void AdvanceMd5(std::span<const Md5Lane> lanes, Md5Kernels wanted) {
+    const Kernels& kernels = TheKernels(wanted);
     std::vector<Md5Lane> active;
     active.reserve(lanes.size());
     for (const Md5Lane& lane : lanes) {
@@ -264,7 +268,7 @@ void AdvanceMd5(std::span<const Md5Lane> lanes) {
 }
 
 size_t Md5LaneWidth() {
-    const Kernels& kernels = TheKernels();
+    const Kernels& kernels = TheKernels(Md5Kernels::Best);
     return kernels.sixteen ? 16 : kernels.eight ? 8 : 2;
 }
 

@@ -26,9 +26,13 @@ struct Md5Lane {
 
 inline constexpr size_t kMd5BlockSize = 64;
 
+/// Which vectors a pass may use: the best that the processor has, at most those of AVX2, or none. The narrower ones are
+/// for checking the paths of processors other than this one.
+enum class Md5Kernels : uint8_t { Best, Avx2, Plain };
+
 /// Advances every lane by its own blocks, as many lanes at once as the processor allows. The states must be distinct.
 /// Any thread.
-void AdvanceMd5(std::span<const Md5Lane> lanes);
+void AdvanceMd5(std::span<const Md5Lane> lanes, Md5Kernels kernels = Md5Kernels::Best);
 
 /// The same one lane at a time, without vectors.
 void AdvanceMd5OneByOne(std::span<const Md5Lane> lanes);
