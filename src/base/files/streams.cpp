@@ -25,9 +25,10 @@ using detail::CheckIo;
 constexpr std::string_view kTemporaryEnd = ".staged~";
 /// Smaller writes reach the disk more cheaply together.
 constexpr size_t kLargeWrite = 256 << 10;
-/// For one long write the system takes long runs of free memory, which a virtual machine must first get back from its
-/// host. Short writes use up the scraps.
-constexpr size_t kWritePiece = 16 << 10;
+/// A streamed body comes in pieces of about half a MiB, each written in one call: in calls of 16 KiB the system spent
+/// more on finding and filling pages. A much longer write takes long runs of free memory, which a virtual machine must
+/// first get back from its host.
+constexpr size_t kWritePiece = 1 << 20;
 
 /// How this process's temporaries begin. Process ids will not do: a container gives every start the same one.
 std::string OwnTemporaryStart() {
