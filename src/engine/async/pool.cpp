@@ -1,13 +1,10 @@
 #include "engine/async/pool.h"
 
-#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <sched.h>
 
 #include "engine/async/routine.h"
 #include "engine/loop/console.h"
@@ -22,18 +19,11 @@ struct Job {
     BackgroundWork pending;
 };
 
-/// Jobs block on the disk as much as they compute, so there are two threads for each core that the process may use.
-/// More only take turns at the locks of the folder that they all write to, at the cost of a core: on two cores, twelve
-/// threads needed a third more processor time for small files than four. A machine of many cores keeps one a core.
-size_t ThreadLimit() {
-    constexpr size_t kFewest = 4;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    size_t usable = cores;
-#ifdef CPU_COUNT
-    if (cpu_set_t set; sched_getaffinity(0, sizeof set, &set) == 0) usable = std::max(1, CPU_COUNT(&set));
-#endif
-    return std::clamp<size_t>(2 * usable, kFewest, std::max<size_t>(12, cores));
-}
+/// Jobs block on the disk as much as they compute, yet four threads keep up with the network on any number of cores.
+/// More only meet in the kernel while they make files in one folder: with fifteen, a third of the process's time went
+/// into spinning on a lock while ext4 looked for a free inode, and on two cores twelve threads needed a third more
+/// processor time for small files than four.
+constexpr size_t kThreadLimit = 4;
 
 /// Threads are started as the work asks for them, up to a limit.
 class Workers {
@@ -44,7 +34,7 @@ public:
         {
             const std::lock_guard lock(_mutex);
             _jobs.push_back(std::move(job));
-            if (_jobs.size() > _idle && _threads.size() < _limit && !_isStopping) {
+            if (_jobs.size() > _idle && _threads.size() < kThreadLimit && !_isStopping) {
                 _threads.emplace_back([this] { Serve(); });
             }
         }
@@ -84,7 +74,6 @@ private:
         return job;
     }
 
-    const size_t _limit = ThreadLimit();
     std::mutex _mutex;
     std::condition_variable _changed;
     std::deque<Job> _jobs;
