@@ -2,14 +2,12 @@
 #include <csignal>
 
 #include <gmock/gmock.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "base/files/files.h"
 #include "base/text/format.h"
 #include "base/text/strings.h"
 #include "support/base/temp_folder.h"
+#include "support/engine/test_server.h"
 #include "support/system/program.h"
 
 namespace {
@@ -18,17 +16,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using support::Outcome;
 using support::Program;
-
-/// One that nobody listens on as it is chosen.
-int FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    socklen_t length = sizeof address;
-    EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
-    EXPECT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 /// The sample packed for a port of its own, and `serve-sample`.
 class SampleServer : public testing::Test {
@@ -43,7 +30,9 @@ protected:
     }
 
     const support::TempFolder out;
-    const std::string port = std::to_string(FreePort());
+    /// Held, without listening, until the test ends: the server binds it beside this, and nobody else can take it.
+    const support::RefusingPort reserved;
+    const std::string port = std::to_string(reserved.Port());
 };
 
 TEST_F(SampleServer, GivesTheSlowLineBackAtOnceWhenAClientGoesAwayMidBody) {
