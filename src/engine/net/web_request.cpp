@@ -53,6 +53,21 @@ void ReadLocally(Transfer& transfer) {
     transfer.onDone(std::move(outcome));
 }
 
+/// What a handler's answer comes to: nothing when it took the data, else the failure that ends its request.
+template <class Question>
+std::optional<Outcome> RefusalOf(Question ask, const ResponseHead& head) {
+    std::string error = "The download handler refused the data";
+    try {
+        if (ask()) return std::nullopt;
+    } catch (const std::exception& thrown) {
+        error = thrown.what();
+    }
+    auto failure = Outcome::Failure(std::move(error), WebResult::DataProcessingError);
+    failure.head = head;
+    failure.JudgeStatus();
+    return failure;
+}
+
 /// Calls a handler on the pool, one call at a time and in order. A pool job takes all that has come meanwhile, so a
 /// transfer that outruns its handler costs one hand-over for many blocks.
 class HandlerLane : public std::enable_shared_from_this<HandlerLane> {
@@ -107,16 +122,9 @@ private:
     void Ask(Question ask) {
         const auto transfer = _transfer.lock();
         if (_hasEnded || !transfer || transfer->cancelled) return;
-        std::string error = "The download handler refused the data";
-        try {
-            if (ask()) return;
-        } catch (const std::exception& thrown) {
-            error = thrown.what();
-        }
-        auto failure = Outcome::Failure(std::move(error), WebResult::DataProcessingError);
-        failure.head = _head;
-        failure.JudgeStatus();
-        End(std::move(failure));
+        auto failure = RefusalOf(ask, _head);
+        if (!failure) return;
+        End(std::move(*failure));
         // Retired in silence, since the outcome is known.
         transfer->cancelled = true;
         NetworkThread::Wake();
@@ -239,17 +247,9 @@ private:
 
     template <class Question>
     void AskHandler(Question ask) {
-        std::string error = "The download handler refused the data";
-        try {
-            // A copy, since the handler may abort its request.
-            if (ask(*std::shared_ptr(handler))) return;
-        } catch (const std::exception& thrown) {
-            error = thrown.what();
-        }
-        auto failure = Outcome::Failure(std::move(error), WebResult::DataProcessingError);
-        failure.head = outcome.head;
-        failure.JudgeStatus();
-        Finish(std::move(failure));
+        // A copy, since the handler may abort its request.
+        auto failure = RefusalOf([&] { return ask(*std::shared_ptr(handler)); }, outcome.head);
+        if (failure) Finish(std::move(*failure));
     }
 
     void Finish(Outcome result) {
