@@ -345,6 +345,22 @@ TEST_F(WebRequestTest, KeepsTheStatusThatAHandlerRefuses) {
     EXPECT_FALSE(server.Requests()[0].Header("Accept-Encoding"));
 }
 
+TEST_F(WebRequestTest, FailsWhenAHandlerThrowsOnEitherThread) {
+    struct Thrower : Collector {
+        using Collector::Collector;
+        bool OnBlock(std::string_view) override { throw std::runtime_error("The disk is full"); }
+    };
+    server.Serve("/file", "0123");
+    for (const HandlerThread thread : {HandlerThread::Main, HandlerThread::Pool}) {
+        const auto thrower = std::make_shared<Thrower>(thread);
+        const auto request = Run(Get("/file").SetHandler(thrower, thread));
+        EXPECT_EQ(request.Result(), WebResult::DataProcessingError);
+        EXPECT_EQ(request.Error(), "The disk is full");
+        EXPECT_EQ(request.Status(), 200);
+        EXPECT_EQ(thrower->completions, 0);
+    }
+}
+
 TEST_F(WebRequestTest, AppendsOnlyWhatContinuesAFile) {
     const auto path = data / "part";
     const auto resume = [&](Reply reply) {
