@@ -16,11 +16,15 @@ FetchResult Checked(FetchResult result, const BodyCheck& check) {
 
 }  // namespace
 
+std::string MismatchText(base::Integrity integrity) {
+    return Format("The body does not match the manifest ({0})", integrity);
+}
+
 BodyCheck CheckAgainst(const ResourceInfo& resource) {
     return [expected = resource.Expected()](std::string_view body) -> std::optional<std::string> {
         const base::Integrity integrity = base::CheckBody(body, expected);
         if (integrity == base::Integrity::Intact) return std::nullopt;
-        return Format("The body does not match the manifest ({0})", integrity);
+        return MismatchText(integrity);
     };
 }
 

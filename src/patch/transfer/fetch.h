@@ -15,6 +15,8 @@
 
 namespace lumbra::PatchDownloader {
 
+/// What is said of a body that fails the entry's length or digest.
+[[nodiscard]] std::string MismatchText(base::Integrity integrity);
 /// The length and the MD5 digest of the entry, as far as it states them.
 [[nodiscard]] BodyCheck CheckAgainst(const ResourceInfo& resource);
 /// Refuses an empty answer or a web page in place of a manifest.

@@ -12,6 +12,7 @@
 #include "engine/net/download_handler.h"
 #include "engine/net/web_request.h"
 #include "framework/net/body_ceiling.h"
+#include "patch/transfer/fetch.h"
 
 namespace lumbra::PatchDownloader {
 namespace {
@@ -20,10 +21,6 @@ using engine::net::RangeAnswer;
 using enum WriteResult::Kind;
 
 constexpr std::string_view kPartialEnd = ".partial~";
-
-std::string Mismatch(base::Integrity integrity) {
-    return Format("The body does not match the manifest ({0})", integrity);
-}
 
 /// Takes the body on the pool: into the file beside the target, checked as it grows and when it is whole.
 class FileSink final : public engine::net::DownloadHandler {
@@ -46,7 +43,7 @@ public:
             }
             Open(answer == RangeAnswer::Rest);
             if (head.length && Length() > 0 && _size + *head.length != static_cast<uint64_t>(Length())) {
-                return Refuse(Mismatch(base::Integrity::WrongLength));
+                return Refuse(MismatchText(base::Integrity::WrongLength));
             }
             return true;
         });
@@ -55,7 +52,7 @@ public:
     bool OnBlock(std::string_view block) override {
         return Guarded([&] {
             if (Length() > 0 && _size + block.size() > static_cast<uint64_t>(Length())) {
-                return Refuse(Mismatch(base::Integrity::WrongLength));
+                return Refuse(MismatchText(base::Integrity::WrongLength));
             }
             _file->Write(block);
             if (_digest) _digest->Add(block);
@@ -69,7 +66,7 @@ public:
             const std::string digest = _digest ? _digest->FinishHex() : "";
             const base::Integrity integrity =
                 base::CheckMeasured(static_cast<int64_t>(_size), digest, _target.expected);
-            if (integrity != base::Integrity::Intact) return Refuse(Mismatch(integrity));
+            if (integrity != base::Integrity::Intact) return Refuse(MismatchText(integrity));
             if (!_gate.Pass([&] { _file->Commit(_flush); })) {
                 _verdict = {Abandoned, "The download has ended."};
                 return false;
@@ -194,7 +191,7 @@ Task<StreamResult> StreamToFile(std::string url, StreamTarget target, StreamOpti
     if (!request.WasAborted()) result.written = sink->Verdict();
     if (limit.Stopped(request)) {
         result.written = {RefusedBody,
-                          limit.length > 0 ? Mismatch(base::Integrity::WrongLength) : limit.ErrorOf(request)};
+                          limit.length > 0 ? MismatchText(base::Integrity::WrongLength) : limit.ErrorOf(request)};
         if (!target.resumeKey.empty()) {
             co_await engine::RunOnPool([partial = PartialPathOf(target)] { base::TryDeleteFile(partial); });
         }
