@@ -207,6 +207,18 @@ std::vector<std::string> Ranges(const support::TestServer& server) {
     return ranges;
 }
 
+TEST_F(PatchTransfer, AStreamedFileSendsTheMirrorsHeadersAndTheCallersOwn) {
+    support::TestServer server;
+    server.Answer("/f", {.body = "body"});
+    const StreamOptions options{.headers = {{"Cache-Control", "max-age=0"}, {"X-Queue", "2"}}};
+    EXPECT_TRUE(Await(DownloadService::StreamFile(server.Url("/f"), {.path = out / "f"}, options)));
+    const support::SeenRequest request = server.Requests().at(0);
+    const FetchOptions mirror = FetchOptions::ForMirror(0);
+    EXPECT_EQ(request.Header("User-Agent"), engine::net::FindHeader(mirror.headers, "User-Agent"));
+    EXPECT_EQ(request.Header("Cache-Control"), "max-age=0");
+    EXPECT_EQ(request.Header("X-Queue"), "2");
+}
+
 struct Resumption {
     const char* name;
     /// What the mirror does to its answers once the first has been cut short.

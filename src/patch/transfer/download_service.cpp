@@ -131,7 +131,10 @@ Task<bool> DownloadService::FetchManifestFile(std::string url, std::string outpu
 }
 
 Task<bool> DownloadService::StreamFile(std::string url, StreamTarget target, StreamOptions options) {
-    options.headers = FetchOptions::ForMirror(0).headers;
+    // The mirrors' headers, and the caller's own in place of any of the same name.
+    engine::net::Fields headers = FetchOptions::ForMirror(0).headers;
+    headers.insert(headers.end(), options.headers.begin(), options.headers.end());
+    options.headers = std::move(headers);
     StreamResult result = co_await StreamToFile(url, target, options);
     // What was kept is gone then, and bytes of another answer were never added to it.
     if (!result && result.written && result.resumedAt > 0 && result.written->kind != WriteResult::Kind::Abandoned) {
