@@ -70,6 +70,7 @@ TEST(ProgressData, KeepsItsKeyOrderAndRefusesWrongTypes) {
 TEST(NameSet, KeepsItsOrderAndItsCopiesApart) {
     Texts names;
     for (int i = 300; i > 0; --i) names.push_back(std::to_string(i));
+    names[250] = "\"quoted\"\t\xE4\xB8\xAD";
     NameSet set(names);
     const NameList copy = set.Names();
     set.Add("300");
@@ -77,10 +78,15 @@ TEST(NameSet, KeepsItsOrderAndItsCopiesApart) {
     EXPECT_EQ(set.RemoveIf([](const std::string& name) { return name.size() == 3 && name != "new"; }), 201);
 
     EXPECT_EQ(copy.ToVector(), names);
-    // The progress file is written straight from the list, over the ends of its blocks.
-    const std::string written = ProgressData::JsonOf(copy, 4, "iOS", 2);
-    EXPECT_EQ(ProgressData::Parse(written).completedFiles, names);
-    EXPECT_EQ(written, (ProgressData{names, 4, "iOS", ProgressData::Parse(written).savedTimestamp}.ToJson(2)));
+    // The progress file is written straight from the list, over the ends of its blocks; at the file's indent the full
+    // blocks are copied as they were listed when they filled.
+    for (const int indent : {2, 4}) {
+        const std::string written = ProgressData::JsonOf(copy, 4, "iOS", indent);
+        EXPECT_EQ(ProgressData::Parse(written).completedFiles, names);
+        EXPECT_EQ(written, (ProgressData{names, 4, "iOS", ProgressData::Parse(written).savedTimestamp}.ToJson(indent)));
+    }
+    const std::string none = ProgressData::JsonOf(NameList(), 4, "iOS");
+    EXPECT_EQ(none, (ProgressData{Texts{}, 4, "iOS", ProgressData::Parse(none).savedTimestamp}.ToJson()));
     names.erase(names.begin(), names.begin() + 201);
     names.push_back("new");
     EXPECT_EQ(set.Names().ToVector(), names);

@@ -10,9 +10,17 @@
 namespace lumbra::PatchDownloader {
 
 /// Names in the order of their adding. They are held in shared blocks, so a copy costs next to nothing however many
-/// there are, and may go to another thread.
+/// there are, and may go to another thread. A full block also keeps its names as the progress file lists them, so that
+/// the file, written again and again, is not made anew from every name each time.
 class NameList {
 public:
+    /// A full block: its names, and those names as items of the progress file's list.
+    struct Block {
+        std::vector<std::string> names;
+        /// Each name after ",\n" and eight spaces, as the JSON writer puts the items of a list at an indent of 4.
+        std::string listed;
+    };
+
     /// Goes through the names in their order.
     class Iterator {
     public:
@@ -37,17 +45,20 @@ public:
     [[nodiscard]] std::vector<std::string> ToVector() const;
     [[nodiscard]] Iterator begin() const { return {this, 0}; }
     [[nodiscard]] Iterator end() const { return {this, static_cast<size_t>(Count())}; }
+    [[nodiscard]] const std::vector<std::shared_ptr<const Block>>& FullBlocks() const { return _fullBlocks; }
+    /// The names after the full blocks.
+    [[nodiscard]] const std::vector<std::string>& OpenBlock() const { return _openBlock; }
 
 private:
     static constexpr size_t kNamesPerBlock = 128;
 
     [[nodiscard]] const std::string& At(size_t index) const {
         const size_t block = index / kNamesPerBlock;
-        return block < _fullBlocks.size() ? (*_fullBlocks[block])[index % kNamesPerBlock]
+        return block < _fullBlocks.size() ? _fullBlocks[block]->names[index % kNamesPerBlock]
                                           : _openBlock[index % kNamesPerBlock];
     }
 
-    std::vector<std::shared_ptr<const std::vector<std::string>>> _fullBlocks;
+    std::vector<std::shared_ptr<const Block>> _fullBlocks;
     std::vector<std::string> _openBlock;
 };
 

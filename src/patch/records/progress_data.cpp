@@ -35,9 +35,26 @@ void AppendJsonText(std::string& out, std::string_view text) {
     out.append("\"").append(text).append("\"");
 }
 
-/// Names are a vector or a NameList, which is written without copying it.
-std::string RecordText(const auto& names, int targetVersion, std::string_view platform, int64_t savedTimestamp,
-                       int indent) {
+constexpr int kListedIndent = 4;
+constexpr std::string_view kListedItem = "\n        ";
+
+/// Each name after a comma and `item`, the start of a list item.
+void AppendItems(std::string& out, const std::vector<std::string>& names, std::string_view item) {
+    for (const std::string& name : names) {
+        out.append(",").append(item);
+        AppendJsonText(out, name);
+    }
+}
+
+size_t ItemsSize(const std::vector<std::string>& names, std::string_view item) {
+    size_t size = 0;
+    for (const std::string& name : names) size += name.size() + item.size() + 3;
+    return size;
+}
+
+/// `appendItems(out, item)` appends the names, each after a comma and `item`; `itemsSize` is about their length.
+std::string RecordText(const auto& appendItems, size_t itemsSize, int targetVersion, std::string_view platform,
+                       int64_t savedTimestamp, int indent) {
     const bool isCompact = indent < 0;
     const std::string member = isCompact ? "" : "\n" + std::string(indent, ' ');
     const std::string item = isCompact ? "" : "\n" + std::string(2 * static_cast<size_t>(indent), ' ');
@@ -48,17 +65,14 @@ std::string RecordText(const auto& names, int targetVersion, std::string_view pl
 
     std::string out = "{";
     key(out, "completedFiles");
-    out += '[';
-    size_t size = out.size() + 64 + platform.size();
-    for (const std::string& name : names) size += name.size() + item.size() + 3;
-    out.reserve(size);
-    bool isFirst = true;
-    for (const std::string& name : names) {
-        if (!std::exchange(isFirst, false)) out += ',';
-        out += item;
-        AppendJsonText(out, name);
-    }
-    if (!isFirst) out += member;
+    out.reserve(out.size() + itemsSize + 64 + platform.size());
+    // The first item's comma becomes the list's bracket.
+    const size_t list = out.size();
+    appendItems(out, item);
+    const bool isEmpty = out.size() == list;
+    if (isEmpty) out += '[';
+    out[list] = '[';
+    if (!isEmpty) out += member;
     out += "],";
     key(out, "targetVersion");
     out.append(std::to_string(targetVersion)).append(",");
@@ -108,12 +122,36 @@ bool ProgressData::Matches(int version, std::string_view platformName) const {
 std::string ProgressData::ToJson(int indent) const {
     const std::vector<std::string> none;
     const std::vector<std::string>& names = completedFiles ? *completedFiles : none;
-    return RecordText(names, targetVersion, platform, savedTimestamp, indent);
+    const auto items = [&](std::string& out, std::string_view item) { AppendItems(out, names, item); };
+    return RecordText(items, ItemsSize(names, kListedItem), targetVersion, platform, savedTimestamp, indent);
 }
 
 std::string ProgressData::JsonOf(const NameList& completedFiles, int targetVersion, std::string_view platform,
                                  int indent) {
-    return RecordText(completedFiles, targetVersion, platform, base::DateTime::UtcNow().UnixSeconds(), indent);
+    // At the file's indent the full blocks are copied as they were listed, and only the names after them are written.
+    const bool isListed = indent == kListedIndent;
+    size_t size = ItemsSize(completedFiles.OpenBlock(), kListedItem);
+    for (const auto& block : completedFiles.FullBlocks()) {
+        size += isListed ? block->listed.size() : ItemsSize(block->names, kListedItem);
+    }
+    const auto items = [&](std::string& out, std::string_view item) {
+        for (const auto& block : completedFiles.FullBlocks()) {
+            if (isListed) {
+                out += block->listed;
+            } else {
+                AppendItems(out, block->names, item);
+            }
+        }
+        AppendItems(out, completedFiles.OpenBlock(), item);
+    };
+    return RecordText(items, size, targetVersion, platform, base::DateTime::UtcNow().UnixSeconds(), indent);
+}
+
+std::string ProgressData::ListedNames(const std::vector<std::string>& names) {
+    std::string listed;
+    listed.reserve(ItemsSize(names, kListedItem));
+    AppendItems(listed, names, kListedItem);
+    return listed;
 }
 
 }  // namespace lumbra::PatchDownloader

@@ -35,6 +35,9 @@ struct ProgressData {
     /// What `Of(...).ToJson(indent)` gives, without copying the names.
     [[nodiscard]] static std::string JsonOf(const NameList& completedFiles, int targetVersion,
                                             std::string_view platform, int indent = 4);
+    /// The names as items of the record's list at the file's indent, each after a comma: what `JsonOf` copies for a
+    /// full block of a NameList.
+    [[nodiscard]] static std::string ListedNames(const std::vector<std::string>& names);
 };
 
 }  // namespace lumbra::PatchDownloader

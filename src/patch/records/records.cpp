@@ -6,6 +6,7 @@
 #include "base/text/format.h"
 #include "patch/records/download_records.h"
 #include "patch/records/name_set.h"
+#include "patch/records/progress_data.h"
 #include "patch/records/resource_info.h"
 #include "patch/records/speed_meter.h"
 
@@ -73,7 +74,9 @@ float SpeedMeter::PerSecond() const {
 void NameList::Add(std::string name) {
     _openBlock.push_back(std::move(name));
     if (_openBlock.size() < kNamesPerBlock) return;
-    _fullBlocks.push_back(std::make_shared<const std::vector<std::string>>(std::exchange(_openBlock, {})));
+    auto block = std::make_shared<Block>(std::exchange(_openBlock, {}));
+    block->listed = ProgressData::ListedNames(block->names);
+    _fullBlocks.push_back(std::move(block));
 }
 
 int NameList::Count() const { return static_cast<int>(_fullBlocks.size() * kNamesPerBlock + _openBlock.size()); }
@@ -81,7 +84,7 @@ int NameList::Count() const { return static_cast<int>(_fullBlocks.size() * kName
 std::vector<std::string> NameList::ToVector() const {
     std::vector<std::string> names;
     names.reserve(Count());
-    for (const auto& block : _fullBlocks) names.insert(names.end(), block->begin(), block->end());
+    for (const auto& block : _fullBlocks) names.insert(names.end(), block->names.begin(), block->names.end());
     names.insert(names.end(), _openBlock.begin(), _openBlock.end());
     return names;
 }
