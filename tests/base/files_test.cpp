@@ -198,9 +198,9 @@ TEST_F(Files, ContentIsCheckedAgainstWhatTheManifestKnows) {
 }
 
 TEST(Paths, NamesFromOutsideStayInsideTheFolder) {
-    for (const auto name : {"a/b.bundle", "./a", "a..b", "..a/中"}) EXPECT_TRUE(IsInsideFolder(name)) << name;
+    for (const auto name : {"a/b.bundle", "./a", "a..b", "..a/中", "a//b/"}) EXPECT_TRUE(IsInsideFolder(name)) << name;
     for (const auto name :
-         {""sv, "."sv, "../x"sv, "/x"sv, "\\x"sv, "..\\x"sv, "a/../../x"sv, "a/.."sv, "C:x"sv, "a\0b"sv}) {
+         {""sv, "."sv, "../x"sv, "/x"sv, "\\x"sv, "..\\x"sv, "a/../../x"sv, "a/.."sv, "a/./"sv, "C:x"sv, "a\0b"sv}) {
         EXPECT_FALSE(IsInsideFolder(name)) << name;
     }
 }

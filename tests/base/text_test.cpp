@@ -48,6 +48,13 @@ TEST(Strings, MapCaseAndCompareBeyondAscii) {
     }
     EXPECT_TRUE(StartsWithIgnoreCase("Ärger", "äR"));
     EXPECT_FALSE(StartsWithIgnoreCase("Ä", "äR"));
+    for (const auto& [text, end, isEnd] : {std::tuple{"B/android", "/Android", true},
+                                           {"B/Patches", "/patch", false},
+                                           {"ch", "/patch", false},
+                                           {"x/ſet", "/SET", true},
+                                           {"x/ÄRGER", "/ärger", true}}) {
+        EXPECT_EQ(EndsWithIgnoreCase(text, end), isEnd) << text << " " << end;
+    }
     EXPECT_LT(Collate("a", "B"), 0);
     EXPECT_LT(Collate("B", "c"), 0);
     EXPECT_GT(Collate("a", {}), 0);

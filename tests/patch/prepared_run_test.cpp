@@ -277,6 +277,8 @@ TEST_F(PreparedRun, ThereIsOneDownloader) {
     EXPECT_THAT(downloader->BuildResourceUrls({"f", 0, "", 2}), ElementsAre("A/iOS/Patches/2/f", "A/iOS/patch/2/f"));
     downloader->SetCdnSources(std::vector<std::string>());
     EXPECT_EQ(downloader->BuildResourceUrls({"f", 0, "", 2}).at(0), mirror.Base() + "/iOS/Patches/2/f");
+    downloader->SetDownloadParameters("Android", 3, "", 1);
+    EXPECT_EQ(downloader->BuildResourceUrls({"g", 0, "", 4}).at(0), mirror.Base() + "/Android/Patches/4/g");
 }
 
 }  // namespace

@@ -44,8 +44,16 @@ std::string FullPath(std::string_view path) {
 bool IsInsideFolder(std::string_view name) {
     if (name.empty() || IsSeparator(name[0]) || name.find('\0') != name.npos) return false;
     if (name.size() > 1 && name[1] == ':' && IsAsciiLetter(name[0])) return false;
-    const auto steps = SplitAny(name, kSeparators, EmptyParts::Skip);
-    return std::ranges::count(steps, "..") == 0 && steps.back() != ".";
+    // Step by step without copies: every downloaded file's name is checked so.
+    std::string_view last;
+    for (std::string_view rest = name;;) {
+        const size_t end = rest.find_first_of(kSeparators);
+        const std::string_view step = rest.substr(0, end);
+        if (step == "..") return false;
+        if (!step.empty()) last = step;
+        if (end == rest.npos) return last != ".";
+        rest.remove_prefix(end + 1);
+    }
 }
 
 }  // namespace base

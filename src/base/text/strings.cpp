@@ -45,6 +45,15 @@ std::string Padding(std::string_view text, size_t width, char fill) {
     return padding;
 }
 
+bool IsAscii(std::string_view text) {
+    return std::ranges::none_of(text, [](char c) { return c & 0x80; });
+}
+
+bool EqualsAsciiIgnoreCase(std::string_view left, std::string_view right) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c ^ ('a' ^ 'A')) : c; };
+    return std::ranges::equal(left, right, [&](char a, char b) { return upper(a) == upper(b); });
+}
+
 }  // namespace
 
 std::string_view Trim(std::string_view text) { return TrimEnd(TrimStart(text)); }
@@ -89,12 +98,8 @@ bool EqualsIgnoreCase(std::string_view left, std::string_view right) {
     if (left == right) return true;
     // Two ASCII texts need no copies, since no other letter becomes an ASCII one; a header name is compared so on every
     // request.
-    const auto isAscii = [](std::string_view text) {
-        return std::ranges::none_of(text, [](char c) { return c & 0x80; });
-    };
-    if (!isAscii(left) || !isAscii(right)) return ToUpper(left) == ToUpper(right);
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c ^ ('a' ^ 'A')) : c; };
-    return std::ranges::equal(left, right, [&](char a, char b) { return upper(a) == upper(b); });
+    if (!IsAscii(left) || !IsAscii(right)) return ToUpper(left) == ToUpper(right);
+    return EqualsAsciiIgnoreCase(left, right);
 }
 
 int CompareIgnoreCase(std::string_view left, std::string_view right) { return ToUpper(left).compare(ToUpper(right)); }
@@ -103,7 +108,11 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view start) {
     return ToUpper(Utf16Prefix(text, Utf16Length(start))) == ToUpper(start);
 }
 
-bool EndsWithIgnoreCase(std::string_view text, std::string_view end) { return ToUpper(text).ends_with(ToUpper(end)); }
+bool EndsWithIgnoreCase(std::string_view text, std::string_view end) {
+    // As above; a mirror's folders are looked for so for every file.
+    if (!IsAscii(text) || !IsAscii(end)) return ToUpper(text).ends_with(ToUpper(end));
+    return end.size() <= text.size() && EqualsAsciiIgnoreCase(text.substr(text.size() - end.size()), end);
+}
 
 bool ContainsIgnoreCase(std::string_view text, std::string_view part) { return Contains(ToUpper(text), ToUpper(part)); }
 

@@ -25,6 +25,29 @@ bool EndsWithFolder(std::string_view url, std::string_view folder) {
 
 std::string WithoutTrailingSlashes(std::string_view url) { return std::string(base::TrimEnd(url, "/")); }
 
+/// Where a mirror keeps the folders of the versions, each with a slash at its end.
+std::vector<std::string> VersionFoldersOf(std::string_view cdnBase, std::string_view platform) {
+    if (base::IsBlank(cdnBase)) return {};
+    std::string root = WithoutTrailingSlashes(base::Trim(cdnBase));
+    if (!platform.empty() && !EndsWithFolder(root, platform))
+        root = WithoutTrailingSlashes(Concat(root, "/", platform));
+
+    std::vector<std::string> folders;
+    for (const std::string_view folder : DownloadService::PatchDirectoryCandidates) {
+        if (EndsWithFolder(root, folder)) return {root + "/"};
+        folders.push_back(Concat(root, "/", folder, "/"));
+    }
+    return folders;
+}
+
+std::vector<std::string> FileUrls(const std::vector<std::string>& folders, int patchVer, std::string_view fileName) {
+    const std::string file = std::to_string(patchVer).append("/").append(fileName);
+    std::vector<std::string> urls;
+    urls.reserve(folders.size());
+    for (const std::string& folder : folders) urls.push_back(folder + file);
+    return urls;
+}
+
 void LogFailedWrite(const std::string& path, const WriteResult& result) {
     if (result.kind != WriteResult::Kind::Failed) return;
     Console::Error(Concat("❌ Async file write failed for ", path, ": ", result.message));
@@ -50,6 +73,7 @@ void DownloadService::Reflect(base::TypeBuilder<DownloadService>& type) { type.B
 
 void DownloadService::UpdateCdnSources(const std::optional<std::vector<std::string>>& cdnUrls) {
     _overrideCdnUrls = cdnUrls ? NormalizeCdnUrls(*cdnUrls) : std::vector<std::string>();
+    _versionFolders.reset();
     if (!cdnUrls) {
         Console::Log("[DownloadService] Cleared override CDN list, fallback to default version info");
     } else if (_overrideCdnUrls.empty()) {
@@ -66,28 +90,20 @@ const std::vector<std::string>& DownloadService::GetActiveCdnSources() const {
 
 std::vector<std::string> DownloadService::BuildPatchFileUrls(std::string_view cdnBase, std::string_view platform,
                                                              int patchVer, std::string_view fileName) {
-    if (base::IsBlank(cdnBase)) return {};
-    std::string root = WithoutTrailingSlashes(base::Trim(cdnBase));
-    if (!platform.empty() && !EndsWithFolder(root, platform))
-        root = WithoutTrailingSlashes(Concat(root, "/", platform));
-
-    std::vector<std::string> urls;
-    for (const std::string_view folder : PatchDirectoryCandidates) {
-        if (EndsWithFolder(root, folder)) return {Format("{0}/{1}/{2}", root, patchVer, fileName)};
-        urls.push_back(Format("{0}/{1}/{2}/{3}", root, folder, patchVer, fileName));
-    }
-    return urls;
+    return FileUrls(VersionFoldersOf(cdnBase, platform), patchVer, fileName);
 }
 
 std::vector<std::string> DownloadService::BuildResourceUrls(const ResourceInfo& resource,
                                                             std::string_view platform) const {
-    std::vector<std::string> urls;
-    for (const std::string& mirror : GetActiveCdnSources()) {
-        for (std::string& url : BuildPatchFileUrls(mirror, platform, resource.patchVer, resource.name)) {
-            urls.push_back(std::move(url));
+    // The folders are the same for every file, and a run asks for them file by file.
+    if (!_versionFolders || _versionFolders->platform != platform) {
+        VersionFolders made{std::string(platform)};
+        for (const std::string& mirror : GetActiveCdnSources()) {
+            for (std::string& folder : VersionFoldersOf(mirror, platform)) made.folders.push_back(std::move(folder));
         }
+        _versionFolders = std::move(made);
     }
-    return urls;
+    return FileUrls(_versionFolders->folders, resource.patchVer, resource.name);
 }
 
 Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, std::string outputDir) {

@@ -69,7 +69,15 @@ public:
     [[nodiscard]] static int GetManifestPatchVersion(const std::string& manifestPath);
 
 private:
+    /// Where the active mirrors keep the versions for one platform, each folder with a slash at its end.
+    struct VersionFolders {
+        std::string platform;
+        std::vector<std::string> folders;
+    };
+
     std::vector<std::string> _overrideCdnUrls;
+    /// Made again after the mirrors or the platform change.
+    mutable std::optional<VersionFolders> _versionFolders;
 };
 
 /// Without blank entries and repeats; each trimmed of white space and then of the `trailing` characters.

@@ -187,7 +187,12 @@ void PatchUpdate::AttemptStartPreparedDownload() try {
 // ---- Progress
 
 void PatchUpdate::OnDownloadProgressUpdated(const PatchDownloader::DownloadProgressInfo& info) {
-    OnDownloadProgress(info.currentFiles, info.totalFiles);
+    // Where the sizes are known they replace the file counts at once, so the counts are not shown then.
+    if (Downloader::Instance()->GetProgressInfo().totalBytes <= 0) {
+        OnDownloadProgress(info.currentFiles, info.totalFiles);
+    } else if (info.currentFiles > 0 && info.currentFiles == info.totalFiles) {
+        ReportStage(DownloadStage::FilesDone);
+    }
     OnDownloadSpeed(info.downloadSpeed);
 }
 
@@ -206,8 +211,11 @@ void PatchUpdate::OnDownloadSpeed(float bytesPerSecond) const {
     const PatchDownloader::DownloadProgressInfo info = Downloader::Instance()->GetProgressInfo();
     if (info.totalBytes <= 0) return;
     _panel.SetProgress(FractionOf(info.bytesDownloaded, info.totalBytes));
-    _panel.SetSize(DownloadUtility::ToSmartSize(info.bytesDownloaded) + "/" +
-                   DownloadUtility::ToSmartSize(info.totalBytes));
+    // The total stays the same for a run, and is shown after every file.
+    if (std::exchange(_shownTotalBytes, info.totalBytes) != info.totalBytes) {
+        _shownTotal = DownloadUtility::ToSmartSize(info.totalBytes);
+    }
+    _panel.SetSize(DownloadUtility::ToSmartSize(info.bytesDownloaded) + "/" + _shownTotal);
 }
 
 void PatchUpdate::OnUpdatorProgressChanged(const IntArray& counts) {

@@ -74,6 +74,9 @@ private:
     std::string _currentPatchVersion;
     std::optional<std::vector<std::string>> _downloadUrls;
     int64_t _totalBytesToDownload = 0;
+    /// The total size as the panel shows it, and its bytes.
+    mutable int64_t _shownTotalBytes = -1;
+    mutable std::string _shownTotal;
     int _totalFilesToDownload = 0;
     /// The player has agreed, and the run starts as soon as the downloader is prepared.
     bool _downloadStartRequested = false;
