@@ -91,6 +91,18 @@ TEST(NameSet, KeepsItsOrderAndItsCopiesApart) {
     names.push_back("new");
     EXPECT_EQ(set.Names().ToVector(), names);
     EXPECT_FALSE(set.Contains("300"));
+
+    // Copies share the block that fills, and one that goes on from a shared place takes nothing from the other.
+    NameList first;
+    first.Add("a");
+    NameList second = first;
+    first.Add("b");
+    second.Add("c");
+    NameList third = second;
+    third.Add("d");
+    EXPECT_EQ(first.ToVector(), (Texts{"a", "b"}));
+    EXPECT_EQ(second.ToVector(), (Texts{"a", "c"}));
+    EXPECT_EQ(third.ToVector(), (Texts{"a", "c", "d"}));
 }
 
 TEST(ResourceList, IsDealtByIndexAndSumsWithoutOverflow) {

@@ -90,11 +90,24 @@ std::string ConsoleLine(std::string_view eventName, const LogProperties& propert
     if (const LogValue* message = properties.Find("message")) {
         return message->kind == LogValue::Kind::Null ? std::string(eventName) : message->ToString();
     }
-    std::string line = base::Concat("[", eventName, "]");
+    // Made once in its length, and without copies of the values: most entries are logged so.
+    const auto isComposite = [](const LogValue& value) {
+        return value.kind == LogValue::Kind::List || value.kind == LogValue::Kind::Map;
+    };
+    size_t size = eventName.size() + 2;
+    for (const auto& [key, value] : properties.Pairs()) size += key.size() + value.text.size() + 3;
+    std::string line;
+    line.reserve(size);
+    line.append("[").append(eventName).append("]");
     std::string_view separator = " ";
     for (const auto& [key, value] : properties.Pairs()) {
         if (IsStandardKey(key)) continue;
-        line.append(separator).append(key).append("=").append(value.ToString());
+        line.append(separator).append(key).append("=");
+        if (isComposite(value)) {
+            line.append(value.ToString());
+        } else {
+            line.append(value.text);
+        }
         separator = ", ";
     }
     return line;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -14,11 +17,17 @@ namespace lumbra::PatchDownloader {
 /// the file, written again and again, is not made anew from every name each time.
 class NameList {
 public:
-    /// A full block: its names, and those names as items of the progress file's list.
+    static constexpr size_t kNamesPerBlock = 128;
+
+    /// Copies share even the block that is still filling: each of its places is written once, by the list that claimed
+    /// it, and a copy reads only the places that were written before it was made.
     struct Block {
-        std::vector<std::string> names;
-        /// Each name after ",\n" and eight spaces, as the JSON writer puts the items of a list at an indent of 4.
+        std::array<std::string, kNamesPerBlock> names;
+        /// Set once the block is full: each name after ",\n" and eight spaces, as the JSON writer puts the items of a
+        /// list at an indent of 4.
         std::string listed;
+        /// The places that some list has taken.
+        std::atomic<size_t> claimed = 0;
     };
 
     /// Goes through the names in their order.
@@ -47,19 +56,20 @@ public:
     [[nodiscard]] Iterator end() const { return {this, static_cast<size_t>(Count())}; }
     [[nodiscard]] const std::vector<std::shared_ptr<const Block>>& FullBlocks() const { return _fullBlocks; }
     /// The names after the full blocks.
-    [[nodiscard]] const std::vector<std::string>& OpenBlock() const { return _openBlock; }
+    [[nodiscard]] std::span<const std::string> OpenNames() const {
+        return _openBlock ? std::span(_openBlock->names.data(), _openCount) : std::span<const std::string>();
+    }
 
 private:
-    static constexpr size_t kNamesPerBlock = 128;
-
     [[nodiscard]] const std::string& At(size_t index) const {
         const size_t block = index / kNamesPerBlock;
         return block < _fullBlocks.size() ? _fullBlocks[block]->names[index % kNamesPerBlock]
-                                          : _openBlock[index % kNamesPerBlock];
+                                          : _openBlock->names[index % kNamesPerBlock];
     }
 
     std::vector<std::shared_ptr<const Block>> _fullBlocks;
-    std::vector<std::string> _openBlock;
+    std::shared_ptr<Block> _openBlock;
+    size_t _openCount = 0;
 };
 
 /// The names of finished files, compared exactly and kept in the order of their adding.

@@ -39,14 +39,14 @@ constexpr int kListedIndent = 4;
 constexpr std::string_view kListedItem = "\n        ";
 
 /// Each name after a comma and `item`, the start of a list item.
-void AppendItems(std::string& out, const std::vector<std::string>& names, std::string_view item) {
+void AppendItems(std::string& out, std::span<const std::string> names, std::string_view item) {
     for (const std::string& name : names) {
         out.append(",").append(item);
         AppendJsonText(out, name);
     }
 }
 
-size_t ItemsSize(const std::vector<std::string>& names, std::string_view item) {
+size_t ItemsSize(std::span<const std::string> names, std::string_view item) {
     size_t size = 0;
     for (const std::string& name : names) size += name.size() + item.size() + 3;
     return size;
@@ -130,7 +130,7 @@ std::string ProgressData::JsonOf(const NameList& completedFiles, int targetVersi
                                  int indent) {
     // At the file's indent the full blocks are copied as they were listed, and only the names after them are written.
     const bool isListed = indent == kListedIndent;
-    size_t size = ItemsSize(completedFiles.OpenBlock(), kListedItem);
+    size_t size = ItemsSize(completedFiles.OpenNames(), kListedItem);
     for (const auto& block : completedFiles.FullBlocks()) {
         size += isListed ? block->listed.size() : ItemsSize(block->names, kListedItem);
     }
@@ -142,12 +142,12 @@ std::string ProgressData::JsonOf(const NameList& completedFiles, int targetVersi
                 AppendItems(out, block->names, item);
             }
         }
-        AppendItems(out, completedFiles.OpenBlock(), item);
+        AppendItems(out, completedFiles.OpenNames(), item);
     };
     return RecordText(items, size, targetVersion, platform, base::DateTime::UtcNow().UnixSeconds(), indent);
 }
 
-std::string ProgressData::ListedNames(const std::vector<std::string>& names) {
+std::string ProgressData::ListedNames(std::span<const std::string> names) {
     std::string listed;
     listed.reserve(ItemsSize(names, kListedItem));
     AppendItems(listed, names, kListedItem);

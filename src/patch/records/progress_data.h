@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ struct ProgressData {
                                             std::string_view platform, int indent = 4);
     /// The names as items of the record's list at the file's indent, each after a comma: what `JsonOf` copies for a
     /// full block of a NameList.
-    [[nodiscard]] static std::string ListedNames(const std::vector<std::string>& names);
+    [[nodiscard]] static std::string ListedNames(std::span<const std::string> names);
 };
 
 }  // namespace lumbra::PatchDownloader

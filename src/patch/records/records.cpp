@@ -72,20 +72,29 @@ float SpeedMeter::PerSecond() const {
 }
 
 void NameList::Add(std::string name) {
-    _openBlock.push_back(std::move(name));
-    if (_openBlock.size() < kNamesPerBlock) return;
-    auto block = std::make_shared<Block>(std::exchange(_openBlock, {}));
-    block->listed = ProgressData::ListedNames(block->names);
-    _fullBlocks.push_back(std::move(block));
+    size_t claimed = _openCount;
+    if (!_openBlock || !_openBlock->claimed.compare_exchange_strong(claimed, _openCount + 1)) {
+        // A copy of this list has gone on from here, so this one goes on in a block of its own.
+        auto block = std::make_shared<Block>();
+        if (_openBlock) std::copy_n(_openBlock->names.begin(), _openCount, block->names.begin());
+        block->claimed = _openCount + 1;
+        _openBlock = std::move(block);
+    }
+    _openBlock->names[_openCount++] = std::move(name);
+    if (_openCount < kNamesPerBlock) return;
+    _openBlock->listed = ProgressData::ListedNames(_openBlock->names);
+    _fullBlocks.push_back(std::exchange(_openBlock, nullptr));
+    _openCount = 0;
 }
 
-int NameList::Count() const { return static_cast<int>(_fullBlocks.size() * kNamesPerBlock + _openBlock.size()); }
+int NameList::Count() const { return static_cast<int>(_fullBlocks.size() * kNamesPerBlock + _openCount); }
 
 std::vector<std::string> NameList::ToVector() const {
     std::vector<std::string> names;
     names.reserve(Count());
     for (const auto& block : _fullBlocks) names.insert(names.end(), block->names.begin(), block->names.end());
-    names.insert(names.end(), _openBlock.begin(), _openBlock.end());
+    const std::span<const std::string> open = OpenNames();
+    names.insert(names.end(), open.begin(), open.end());
     return names;
 }
 
