@@ -72,6 +72,8 @@ float SpeedMeter::PerSecond() const {
 }
 
 void NameList::Add(std::string name) {
+    // A list that was moved from has no open block, whatever its count says.
+    if (!_openBlock) _openCount = 0;
     size_t claimed = _openCount;
     if (!_openBlock || !_openBlock->claimed.compare_exchange_strong(claimed, _openCount + 1)) {
         // A copy of this list has gone on from here, so this one goes on in a block of its own.
@@ -87,7 +89,7 @@ void NameList::Add(std::string name) {
     _openCount = 0;
 }
 
-int NameList::Count() const { return static_cast<int>(_fullBlocks.size() * kNamesPerBlock + _openCount); }
+int NameList::Count() const { return static_cast<int>(_fullBlocks.size() * kNamesPerBlock + OpenNames().size()); }
 
 std::vector<std::string> NameList::ToVector() const {
     std::vector<std::string> names;
