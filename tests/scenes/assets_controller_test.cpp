@@ -215,6 +215,13 @@ TEST_F(DownloadScene, PanelTruncatesPercentagesAndSpeeds) {
         panel.ShowSpeed(speed);
         EXPECT_EQ(TextOf("Label"), label) << speed;
     }
+    // The same speed is shown again in a text that changed, or over another label.
+    DownloadLanguage::AddLanugageData("UpdatingKb", Localized("{0} KiB/s"));
+    panel.ShowSpeed(NAN);
+    EXPECT_EQ(TextOf("Label"), "1 KiB/s");
+    panel.SetLabel("AssetsCheck");
+    panel.ShowSpeed(NAN);
+    EXPECT_EQ(TextOf("Label"), "1 KiB/s");
 
     EventCenter::Dispatch(DownloadEventDefinition::UpdatorProgress, IntArray{29, 100});
     EXPECT_EQ(TextOf("Percent"), "29%");

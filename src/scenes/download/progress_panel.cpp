@@ -27,12 +27,15 @@ void ProgressPanel::ShowSpeed(float bytesPerSecond) const {
     // Not a number counts as 0, and the limit keeps both conversions defined.
     constexpr float kFastest = 1e12F;
     const auto speed = static_cast<uint64_t>(bytesPerSecond > 0 ? std::min(bytesPerSecond, kFastest) : 0);
-    if (speed >= DownloadUtility::Mb) {
-        SetLabel(Format(DownloadLanguage::GetLanguageDes("UpdatingMb"), DownloadUtility::ToMb(speed)));
-    } else {
-        const auto kilobytes = static_cast<int>(DownloadUtility::ToKb(speed));
-        SetLabel(Format(DownloadLanguage::GetLanguageDes("UpdatingKb"), kilobytes));
+    const bool isInMb = speed >= DownloadUtility::Mb;
+    std::string pattern = DownloadLanguage::GetLanguageDes(isInMb ? "UpdatingMb" : "UpdatingKb");
+    // The speed is shown after every file, and changes twice a second.
+    if (!_speedLabel || _speedLabel->speed != speed || _speedLabel->pattern != pattern) {
+        std::string label = isInMb ? Format(pattern, DownloadUtility::ToMb(speed))
+                                   : Format(pattern, static_cast<int>(DownloadUtility::ToKb(speed)));
+        _speedLabel = SpeedLabel{speed, std::move(pattern), std::move(label)};
     }
+    SetLabel(_speedLabel->label);
 }
 
 void ProgressPanel::ResetDownloadProgressUI() const {

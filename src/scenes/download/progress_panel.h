@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "scenes/download/download_widgets.h"
@@ -35,8 +36,16 @@ public:
     void ShowTotal(int64_t bytes) const;
 
 private:
+    /// The label of the speed last shown, and what it was made of.
+    struct SpeedLabel {
+        uint64_t speed = 0;
+        std::string pattern;
+        std::string label;
+    };
+
     const DownloadWidgets& _widgets;
     engine::Vector2 _sizeDelta;
+    mutable std::optional<SpeedLabel> _speedLabel;
 };
 
 /// In single precision, in which 29 of 100 is still 29 percent.
