@@ -3,6 +3,14 @@
 #include <algorithm>
 
 namespace lumbra::ZORVLogger {
+namespace {
+
+LogProperty* FindPair(std::vector<LogProperty>& pairs, std::string_view key) {
+    const auto found = std::ranges::find(pairs, key, &LogProperty::key);
+    return found == pairs.end() ? nullptr : &*found;
+}
+
+}  // namespace
 
 LogValue::LogValue() = default;
 LogValue::LogValue(Kind kind, std::string text) : kind(kind), text(std::move(text)) {}
@@ -38,12 +46,19 @@ LogProperties& LogProperties::operator=(LogProperties other) noexcept {
 }
 
 void LogProperties::Set(std::string_view key, LogValue value) {
-    for (LogProperty& pair : _pairs) {
-        if (pair.key != key) continue;
-        pair.value = std::move(value);
-        return;
+    if (LogProperty* pair = FindPair(_pairs, key)) {
+        pair->value = std::move(value);
+    } else {
+        _pairs.push_back({std::string(key), std::move(value)});
     }
-    _pairs.push_back({std::string(key), std::move(value)});
+}
+
+void LogProperties::Set(const LogField& field) {
+    if (LogProperty* pair = FindPair(_pairs, field.Key())) {
+        pair->value = field.Copy();
+    } else {
+        _pairs.emplace_back(std::string(field.Key()), field.Copy());
+    }
 }
 
 void LogProperties::Merge(LogProperties others) {
@@ -67,7 +82,7 @@ LogProperties LogFields::Copy() const {
     if (_properties) return *_properties;
     LogProperties properties;
     properties.Reserve(_fields.size());
-    for (const LogField& field : _fields) properties.Set(field.Key(), field.Copy());
+    for (const LogField& field : _fields) properties.Set(field);
     return properties;
 }
 

@@ -87,6 +87,8 @@ public:
 
     /// A key that is present keeps its place.
     void Set(std::string_view key, LogValue value);
+    /// The same with a copy of the field's value, made in its place.
+    void Set(const LogField& field);
     template <class T>
     void Set(std::string_view key, const T& value) {
         Set(key, LogValue::Of(value));
