@@ -103,9 +103,25 @@ public:
         }
     }
 
+    /// Lets other passes take the whole blocks of bytes that the stream's owner holds until it leaves.
+    void Offer(Md5Stream& stream, std::string_view bytes) {
+        const Lock lock(_mutex);
+        stream._offered = bytes;
+        const size_t whole = WholeOf(bytes);
+        if (whole == 0) return;
+        stream._waiting.push_back({.data = reinterpret_cast<const unsigned char*>(bytes.data()), .end = whole});
+        stream._waitingBytes += whole;
+        _waitingBytes += whole;
+    }
+
     std::string DigestOfHeld(std::string_view bytes) {
+        const size_t whole = WholeOf(bytes);
+        if (Md5Stream* offered = FindOffer(bytes)) {
+            // Its owner holds it while the caller holds the bytes; once settled, no pass touches its state.
+            Settle(*offered);
+            return ToHex(FinishMd5(offered->_state, bytes.substr(whole), bytes.size()));
+        }
         Md5Stream stream;
-        const size_t whole = bytes.size() / kMd5BlockSize * kMd5BlockSize;
         // Borrowed, since the caller holds the bytes until the digest is done.
         Push(stream, {.data = reinterpret_cast<const unsigned char*>(bytes.data()), .end = whole}, false);
         Settle(stream);
@@ -159,6 +175,17 @@ private:
         pass.lanes.clear();
         pass.taken.clear();
         pass.ready.clear();
+    }
+
+    static size_t WholeOf(std::string_view bytes) { return bytes.size() / kMd5BlockSize * kMd5BlockSize; }
+
+    Md5Stream* FindOffer(std::string_view bytes) {
+        if (bytes.empty()) return nullptr;
+        const Lock lock(_mutex);
+        for (Md5Stream* stream : _streams) {
+            if (stream->_offered.data() == bytes.data() && stream->_offered.size() == bytes.size()) return stream;
+        }
+        return nullptr;
     }
 
     /// Up to `blocks` of the stream's first waiting chunk, which holds whole blocks only.
@@ -223,6 +250,24 @@ std::string Md5Stream::Finish() {
 }
 
 std::string Md5Stream::FinishHex() { return ToHex(Finish()); }
+
+struct OfferedBytes::Held {
+    explicit Held(std::string offered) : bytes(std::move(offered)) { Md5Lanes::Get().Offer(stream, bytes); }
+
+    const std::string bytes;
+    /// After the bytes, so that it leaves the lanes before they are freed.
+    Md5Stream stream;
+};
+
+OfferedBytes::OfferedBytes(std::string bytes) : _held(std::make_unique<Held>(std::move(bytes))) {}
+
+OfferedBytes::~OfferedBytes() = default;
+
+OfferedBytes::OfferedBytes(OfferedBytes&&) noexcept = default;
+
+OfferedBytes& OfferedBytes::operator=(OfferedBytes&&) noexcept = default;
+
+std::string_view OfferedBytes::View() const { return _held ? std::string_view(_held->bytes) : std::string_view(); }
 
 std::string Md5HexInLanes(std::string_view bytes) { return Md5Lanes::Get().DigestOfHeld(bytes); }
 

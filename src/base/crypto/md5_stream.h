@@ -44,7 +44,8 @@ private:
     };
 
     // Under the lanes' lock. Only whole blocks wait; a thread that has set `_isBusy` may hash them, and then it alone
-    // touches `_state`.
+    // touches `_state`. `_offered` is the body of an OfferedBytes.
+    std::string_view _offered;
     std::deque<Chunk> _waiting;
     size_t _waitingBytes = 0;
     bool _isBusy = false;
@@ -55,7 +56,28 @@ private:
     uint64_t _length = 0;
 };
 
-/// The MD5 digest of bytes held whole, hashed in one pass with bytes that wait in streams.
+/// Bytes held whole whose whole blocks wait in the lanes from the moment they are offered, borrowed, so that whoever
+/// hashes before their own check takes them into a lane beside its own. Their check, Md5HexInLanes of these very bytes,
+/// then finds their digest done or nearly. It owns the bytes at a place of their own, so that a move never touches
+/// them, and dropping it waits for a pass that holds them and withdraws them first. Offering never hashes, so any
+/// thread may offer; like Md5Stream, for one thread at a time.
+class OfferedBytes {
+public:
+    explicit OfferedBytes(std::string bytes);
+    ~OfferedBytes();
+    OfferedBytes(OfferedBytes&&) noexcept;
+    OfferedBytes& operator=(OfferedBytes&&) noexcept;
+
+    [[nodiscard]] std::string_view View() const;
+    explicit operator std::string_view() const { return View(); }
+
+private:
+    struct Held;
+    std::unique_ptr<Held> _held;
+};
+
+/// The MD5 digest of bytes held whole, hashed in one pass with bytes that wait in streams, or taken from what the
+/// lanes have done already when these are the bytes of an OfferedBytes.
 [[nodiscard]] std::string Md5HexInLanes(std::string_view bytes);
 
 }  // namespace base

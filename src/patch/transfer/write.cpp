@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "base/crypto/md5_stream.h"
 #include "base/files/paths.h"
 #include "engine/async/pool.h"
 #include "engine/async/when.h"
@@ -18,6 +19,15 @@ Task<> WriteOne(Task<WriteResult> write, int index, int& written, Callback<void(
     const WriteResult result = co_await write;
     if (result) ++written;
     onEach(index, result);
+}
+
+template <typename Body>
+Task<WriteResult> WriteOnPool(std::string path, Body body, WriteOptions options) {
+    return engine::RunOnPool([path = std::move(path), body = std::move(body), options = std::move(options)]() mutable {
+        // Taken out, so that a large body is freed here and not, with the job, on the main thread.
+        const Body bytes = std::move(body);
+        return WriteBodyNow(path, std::string_view(bytes), options);
+    });
 }
 
 }  // namespace
@@ -67,11 +77,9 @@ WriteResult WriteBodyNow(const std::string& path, std::string_view body, const W
 }
 
 Task<WriteResult> WriteBody(std::string path, std::string body, WriteOptions options) {
-    return engine::RunOnPool([path = std::move(path), body = std::move(body), options = std::move(options)]() mutable {
-        // Taken out, so that a large body is freed here and not, with the job, on the main thread.
-        const std::string bytes = std::move(body);
-        return WriteBodyNow(path, bytes, options);
-    });
+    // A body to be checked waits in the MD5 lanes meanwhile, so that the checks of other bodies hash it beside theirs.
+    if (options.check) return WriteOnPool(std::move(path), base::OfferedBytes(std::move(body)), std::move(options));
+    return WriteOnPool(std::move(path), std::move(body), std::move(options));
 }
 
 Task<WriteResult> WriteUnder(std::string folder, std::string name, std::string body, WriteOptions options) {
