@@ -1,5 +1,6 @@
 #include "base/crypto/md5_lanes.h"
 
+#include <iterator>
 #include <random>
 #include <thread>
 #include <vector>
@@ -113,6 +114,64 @@ TEST(Md5Streams, ShareLanesAcrossThreadsAndStayWithinTheirBounds) {
                     if (streams[i]->FinishHex() != Md5Hex(bytes[i]))
                         failure = std::to_string(bytes[i].size()) + " bytes";
                 }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+}
+
+TEST(Md5Offers, AgreeWithOneStreamForEveryLengthAndCountWaiting) {
+    // However many bodies wait, from one to more than a pass takes, the first check hashes the others in its lanes and
+    // theirs find the digest done; the checks go in an order unlike that of the offers.
+    for (size_t count : {1, 2, 3, 9, 16, 17, 40}) {
+        std::vector<std::string> plain;
+        std::vector<OfferedBytes> offered;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t length = i % 3 == 0 ? 16 << 10 : kLengths[(i * 7 + count) % std::size(kLengths)];
+            plain.push_back(Bytes(length, static_cast<uint32_t>(i + count)));
+            offered.emplace_back(plain.back());
+        }
+        // Moved, as a job that holds one is, without the bytes moving.
+        std::vector<OfferedBytes> moved(std::make_move_iterator(offered.begin()),
+                                        std::make_move_iterator(offered.end()));
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = (k * 5 + 1) % count;
+            const std::string_view view = moved[i].View();
+            EXPECT_EQ(Md5HexInLanes(view), Md5Hex(plain[i])) << count << " waiting, body " << i << ", " << view.size();
+            // Asked again, and for a part that begins where the body does: each has its own digest.
+            EXPECT_EQ(Md5HexInLanes(view), Md5Hex(plain[i]));
+            EXPECT_EQ(Md5HexInLanes(view.substr(0, view.size() / 2)), Md5Hex(plain[i].substr(0, view.size() / 2)));
+        }
+    }
+}
+
+TEST(Md5Offers, MayBeDroppedUncheckedWhileOthersHashThem) {
+    // Every thread offers bodies, checks some while the others' checks take them into their passes, and drops the rest
+    // unchecked, as a refused or cancelled write does, while a pass may hold them.
+    constexpr int kThreads = 4;
+    std::vector<std::string> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failure = failures[t]] {
+            std::mt19937 random(t);
+            for (int round = 0; round < 40; ++round) {
+                std::vector<std::string> plain;
+                std::vector<OfferedBytes> offered;
+                for (int i = 0; i < 12; ++i) {
+                    plain.push_back(Bytes(64 + random() % (256 << 10), random()));
+                    offered.emplace_back(plain.back());
+                }
+                Md5Stream stream;
+                stream.Add(plain[0]);
+                for (size_t i = 0; i < offered.size(); ++i) {
+                    if (random() % 3 == 0) {
+                        offered[i] = OfferedBytes(std::string());
+                    } else if (Md5HexInLanes(offered[i].View()) != Md5Hex(plain[i])) {
+                        failure = std::to_string(plain[i].size()) + " bytes";
+                    }
+                }
+                if (stream.FinishHex() != Md5Hex(plain[0])) failure = "a stream";
             }
         });
     }
