@@ -137,7 +137,7 @@ TEST(Md5Offers, AgreeWithOneStreamForEveryLengthAndCountWaiting) {
                                         std::make_move_iterator(offered.end()));
         for (size_t k = 0; k < count; ++k) {
             const size_t i = (k * 5 + 1) % count;
-            const std::string_view view = moved[i].View();
+            const std::string_view view = moved[i].Bytes();
             EXPECT_EQ(Md5HexInLanes(view), Md5Hex(plain[i])) << count << " waiting, body " << i << ", " << view.size();
             // Asked again, and for a part that begins where the body does: each has its own digest.
             EXPECT_EQ(Md5HexInLanes(view), Md5Hex(plain[i]));
@@ -167,7 +167,7 @@ TEST(Md5Offers, MayBeDroppedUncheckedWhileOthersHashThem) {
                 for (size_t i = 0; i < offered.size(); ++i) {
                     if (random() % 3 == 0) {
                         offered[i] = OfferedBytes(std::string());
-                    } else if (Md5HexInLanes(offered[i].View()) != Md5Hex(plain[i])) {
+                    } else if (Md5HexInLanes(offered[i].Bytes()) != Md5Hex(plain[i])) {
                         failure = std::to_string(plain[i].size()) + " bytes";
                     }
                 }

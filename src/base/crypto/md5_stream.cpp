@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -252,12 +253,14 @@ std::string Md5Stream::Finish() {
 std::string Md5Stream::FinishHex() { return ToHex(Finish()); }
 
 struct OfferedBytes::Held {
-    explicit Held(std::string offered) : bytes(std::move(offered)) { Md5Lanes::Get().Offer(stream, bytes); }
+    explicit Held(std::string offered) : bytes(std::move(offered)) { Md5Lanes::Get().Offer(stream.emplace(), bytes); }
 
-    const std::string bytes;
+    std::string bytes;
     /// After the bytes, so that it leaves the lanes before they are freed.
-    Md5Stream stream;
+    std::optional<Md5Stream> stream;
 };
+
+OfferedBytes::OfferedBytes() = default;
 
 OfferedBytes::OfferedBytes(std::string bytes) : _held(std::make_unique<Held>(std::move(bytes))) {}
 
@@ -267,7 +270,17 @@ OfferedBytes::OfferedBytes(OfferedBytes&&) noexcept = default;
 
 OfferedBytes& OfferedBytes::operator=(OfferedBytes&&) noexcept = default;
 
-std::string_view OfferedBytes::View() const { return _held ? std::string_view(_held->bytes) : std::string_view(); }
+const std::string& OfferedBytes::Bytes() const {
+    static const std::string none;
+    return _held ? _held->bytes : none;
+}
+
+std::string OfferedBytes::Release() {
+    if (!_held) return {};
+    const std::unique_ptr<Held> held = std::move(_held);
+    held->stream.reset();
+    return std::move(held->bytes);
+}
 
 std::string Md5HexInLanes(std::string_view bytes) { return Md5Lanes::Get().DigestOfHeld(bytes); }
 

@@ -63,13 +63,19 @@ private:
 /// thread may offer; like Md5Stream, for one thread at a time.
 class OfferedBytes {
 public:
+    /// None.
+    OfferedBytes();
     explicit OfferedBytes(std::string bytes);
     ~OfferedBytes();
     OfferedBytes(OfferedBytes&&) noexcept;
     OfferedBytes& operator=(OfferedBytes&&) noexcept;
 
-    [[nodiscard]] std::string_view View() const;
-    explicit operator std::string_view() const { return View(); }
+    explicit operator bool() const { return _held != nullptr; }
+    /// Empty for none.
+    [[nodiscard]] const std::string& Bytes() const;
+    explicit operator std::string_view() const { return Bytes(); }
+    /// Withdraws the bytes and gives them back, without a copy; none are left.
+    [[nodiscard]] std::string Release();
 
 private:
     struct Held;

@@ -268,6 +268,10 @@ void Exchange::Finish(CURLcode code) {
     _outcome.JudgeStatus();
     // An error status outweighs it too: the page that came with it was cut, not the body that was asked for.
     _outcome.tooLarge = _tooLarge && _outcome.result == WebResult::DataProcessingError;
+    // Offering takes a lock and hashes nothing, so it keeps the pace here; the pool's passes take it from there.
+    if (_transfer->offersBody && !_transfer->onBlock && _outcome.result == WebResult::Success) {
+        _outcome.offered = base::OfferedBytes(std::move(_outcome.body));
+    }
     _transfer->onDone(std::move(_outcome));
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "base/crypto/md5_stream.h"
 #include "engine/net/message.h"
 #include "engine/net/network.h"
 
@@ -31,6 +32,8 @@ struct Outcome {
     bool tooLarge = false;
     ResponseHead head;
     std::string body;
+    /// The body in its place, when the request offered it.
+    base::OfferedBytes offered;
 
     static Outcome Failure(std::string error, WebResult result = WebResult::ConnectionError) {
         return {.result = result, .error = std::move(error)};
@@ -50,6 +53,8 @@ struct Transfer {
     double idleTimeout = 0;
     /// The most bytes the body may have after decoding; 0 is no ceiling.
     uint64_t maxBodySize = 0;
+    /// A whole body waits in the MD5 lanes for its check from the moment it is whole.
+    bool offersBody = false;
     double sentAt = 0;
     NetworkOptions options;
 

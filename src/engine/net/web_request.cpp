@@ -322,6 +322,11 @@ WebRequest& WebRequest::SetMaxBodySize(uint64_t bytes) {
     return *this;
 }
 
+WebRequest& WebRequest::OfferBody() {
+    _state->Unsent().offersBody = true;
+    return *this;
+}
+
 WebRequest& WebRequest::SetHandler(std::shared_ptr<DownloadHandler> handler, HandlerThread thread) {
     _state->Unsent();
     if (IsDone()) return *this;
@@ -383,9 +388,20 @@ std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) con
     return FindHeader(_state->outcome.head.headers, name);
 }
 
-const std::string& WebRequest::Body() const { return _state->outcome.body; }
+const std::string& WebRequest::Body() const {
+    const Outcome& outcome = _state->outcome;
+    return outcome.offered ? outcome.offered.Bytes() : outcome.body;
+}
 
-std::string WebRequest::TakeBody() { return std::exchange(_state->outcome.body, {}); }
+std::string WebRequest::TakeBody() {
+    Outcome& outcome = _state->outcome;
+    return outcome.offered ? outcome.offered.Release() : std::exchange(outcome.body, {});
+}
+
+base::OfferedBytes WebRequest::TakeOfferedBody() {
+    Outcome& outcome = _state->outcome;
+    return outcome.offered ? std::exchange(outcome.offered, {}) : base::OfferedBytes(std::exchange(outcome.body, {}));
+}
 
 std::string WebRequest::Text() const { return base::DecodeText(Body()); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/crypto/md5_stream.h"
 #include "base/scope_guard.h"
 #include "engine/net/message.h"
 
@@ -58,6 +59,9 @@ public:
     /// The most bytes the body may have, counted after decoding, also when a handler takes it. A longer body, or a
     /// longer announced one, ends the request as a `DataProcessingError` that names the ceiling. 0 is none.
     WebRequest& SetMaxBodySize(uint64_t bytes);
+    /// Lets the whole body wait in the MD5 lanes from the moment it arrives, so that the checks of other bodies hash it
+    /// beside theirs until its own. For a body that will be checked: TakeOfferedBody takes it as it waits.
+    WebRequest& OfferBody();
     /// The request holds the handler until it ends, so the handler may hold the request.
     WebRequest& SetHandler(std::shared_ptr<DownloadHandler> handler, HandlerThread thread = HandlerThread::Main);
 
@@ -101,6 +105,8 @@ public:
     [[nodiscard]] const std::string& Body() const;
     /// Moves the body out, at no cost.
     [[nodiscard]] std::string TakeBody();
+    /// The same, still waiting in the lanes if it was offered, and offered now if not.
+    [[nodiscard]] base::OfferedBytes TakeOfferedBody();
     /// The body as valid UTF-8, without a byte-order mark.
     [[nodiscard]] std::string Text() const;
 

@@ -127,15 +127,19 @@ Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, 
 
 Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, FetchOptions fetchOptions,
                                       WriteOptions options) {
+    // A body to be checked waits for it in the MD5 lanes from the moment it is whole.
+    fetchOptions.offersBody = static_cast<bool>(options.check);
     FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
-    if (!fetched.body) {
+    if (!fetched.body && !fetched.offered) {
         if (fetched.isTooLarge)
             Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
         Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
         co_return false;
     }
     // The check goes with the write, so that a file takes one trip to the pool.
-    const WriteResult result = co_await WriteBody(outputPath, std::move(*fetched.body), std::move(options));
+    Task<WriteResult> write = fetched.offered ? WriteBody(outputPath, std::move(fetched.offered), std::move(options))
+                                              : WriteBody(outputPath, std::move(*fetched.body), std::move(options));
+    const WriteResult result = co_await std::move(write);
     LogFailure(url, outputPath, result);
     co_return static_cast<bool>(result);
 }

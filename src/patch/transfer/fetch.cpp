@@ -10,7 +10,8 @@ namespace {
 constexpr double kStrategyTimeout = 60;
 
 FetchResult Checked(FetchResult result, const BodyCheck& check) {
-    if (auto objection = check(*result.body)) return {.status = result.status, .error = std::move(*objection)};
+    const std::string_view body = result.offered ? std::string_view(result.offered) : *result.body;
+    if (auto objection = check(body)) return {.status = result.status, .error = std::move(*objection)};
     return result;
 }
 
@@ -63,6 +64,7 @@ Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelTok
                        .SetTimeout(options.timeoutSeconds)
                        .SetIdleTimeout(options.idleSeconds);
     options.limit.On(request);
+    if (options.offersBody) request.OfferBody();
     for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
     const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
     co_await request;
@@ -73,7 +75,12 @@ Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelTok
                    .isTooLarge = options.limit.Stopped(request)};
     }
 
-    FetchResult result{request.TakeBody(), request.Status()};
+    FetchResult result{.status = request.Status()};
+    if (options.offersBody) {
+        result.offered = request.TakeOfferedBody();
+    } else {
+        result.body = request.TakeBody();
+    }
     if (!options.check) co_return std::move(result);
     co_return co_await engine::RunOnPool(
         [result = std::move(result), check = options.check]() mutable { return Checked(std::move(result), check); });

@@ -32,6 +32,9 @@ struct FetchOptions {
     /// A longer body fails its URL as soon as it grows past this, counted after decoding. Every body here is held
     /// whole, so there is always one: the files' ceiling unless the caller gives another.
     BodyLimit limit;
+    /// The body waits in the MD5 lanes from the moment it is whole, for a check of its digest, and comes in `offered`
+    /// instead of `body`.
+    bool offersBody = false;
 
     /// The three headers that the mirrors expect of the download service.
     [[nodiscard]] static FetchOptions ForMirror(double timeoutSeconds);
@@ -44,8 +47,9 @@ struct FetchOptions {
 };
 
 struct FetchResult {
-    /// Absent on failure.
+    /// Absent on failure, and when the body was offered.
     std::optional<std::string> body;
+    base::OfferedBytes offered;
     /// 0 without an answer.
     int status = 0;
     std::string error;

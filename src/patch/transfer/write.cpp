@@ -4,7 +4,6 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "base/crypto/md5_stream.h"
 #include "base/files/paths.h"
 #include "engine/async/pool.h"
 #include "engine/async/when.h"
@@ -79,6 +78,10 @@ WriteResult WriteBodyNow(const std::string& path, std::string_view body, const W
 Task<WriteResult> WriteBody(std::string path, std::string body, WriteOptions options) {
     // A body to be checked waits in the MD5 lanes meanwhile, so that the checks of other bodies hash it beside theirs.
     if (options.check) return WriteOnPool(std::move(path), base::OfferedBytes(std::move(body)), std::move(options));
+    return WriteOnPool(std::move(path), std::move(body), std::move(options));
+}
+
+Task<WriteResult> WriteBody(std::string path, base::OfferedBytes body, WriteOptions options) {
     return WriteOnPool(std::move(path), std::move(body), std::move(options));
 }
 

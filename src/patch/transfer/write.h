@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/crypto/md5_stream.h"
 #include "base/files/streams.h"
 #include "framework/vocabulary.h"
 
@@ -58,6 +59,8 @@ struct WriteResult {
                                        const WriteOptions& options = {});
 
 Task<WriteResult> WriteBody(std::string path, std::string body, WriteOptions options = {});
+/// The same for a body that waits in the MD5 lanes, for a check of its digest.
+Task<WriteResult> WriteBody(std::string path, base::OfferedBytes body, WriteOptions options = {});
 /// The same for a name from outside.
 Task<WriteResult> WriteUnder(std::string folder, std::string name, std::string body, WriteOptions options = {});
 
