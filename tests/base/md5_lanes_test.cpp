@@ -148,7 +148,7 @@ TEST(Md5Offers, AgreeWithOneStreamForEveryLengthAndCountWaiting) {
 
 TEST(Md5Offers, MayBeDroppedUncheckedWhileOthersHashThem) {
     // Every thread offers bodies, checks some while the others' checks take them into their passes, and drops the rest
-    // unchecked, as a refused or cancelled write does, while a pass may hold them.
+    // unchecked, as a refused or cancelled write does, or takes them back, while a pass may hold them.
     constexpr int kThreads = 4;
     std::vector<std::string> failures(kThreads);
     std::vector<std::thread> threads;
@@ -165,8 +165,11 @@ TEST(Md5Offers, MayBeDroppedUncheckedWhileOthersHashThem) {
                 Md5Stream stream;
                 stream.Add(plain[0]);
                 for (size_t i = 0; i < offered.size(); ++i) {
-                    if (random() % 3 == 0) {
+                    const uint32_t fate = random() % 4;
+                    if (fate == 0) {
                         offered[i] = OfferedBytes(std::string());
+                    } else if (fate == 1) {
+                        if (offered[i].Release() != plain[i] || offered[i]) failure = "taken back";
                     } else if (Md5HexInLanes(offered[i].Bytes()) != Md5Hex(plain[i])) {
                         failure = std::to_string(plain[i].size()) + " bytes";
                     }

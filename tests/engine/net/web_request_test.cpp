@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/crypto/digest.h"
 #include "base/files/files.h"
 #include "engine/loop/loop.h"
 #include "engine/net/download_handler.h"
@@ -113,14 +114,28 @@ TEST_F(WebRequestTest, JudgesEveryKindOfAnswer) {
         {"local", Reply::Redirect(secret), ConnectionError, ""},
     };
     for (const auto& each : cases) {
-        SCOPED_TRACE(each.name);
-        const auto path = std::string("/") + each.name;
-        server.Answer(path, each.reply);
-        const auto request = Run(Get(path));
-        EXPECT_EQ(request.Result(), each.result) << request.Error();
-        EXPECT_EQ(request.Error().empty(), each.result == Success);
-        EXPECT_TRUE(request.Body() == each.body);
+        for (const bool offers : {false, true}) {
+            SCOPED_TRACE(std::string(each.name) + (offers ? ", offered" : ""));
+            const auto path = std::string("/") + each.name;
+            server.Answer(path, each.reply);
+            auto request = Get(path);
+            if (offers) request.OfferBody();
+            Run(request);
+            EXPECT_EQ(request.Result(), each.result) << request.Error();
+            EXPECT_EQ(request.Error().empty(), each.result == Success);
+            EXPECT_TRUE(request.Body() == each.body);
+        }
     }
+
+    // An offered body is checked where it waits, or given back whole; one that nobody takes leaves with its request.
+    auto offered = Run(Get("/good").OfferBody());
+    EXPECT_EQ(base::Md5HexInLanes(offered.Body()), base::Md5Hex(body));
+    EXPECT_TRUE(offered.TakeBody() == body);
+    EXPECT_EQ(offered.Body(), "");
+    const base::OfferedBytes taken = Run(Get("/good").OfferBody()).TakeOfferedBody();
+    EXPECT_EQ(base::Md5HexInLanes(taken.Bytes()), base::Md5Hex(body));
+    EXPECT_EQ(Run(WebRequest::Get("file://" + data.Write("held", body)).OfferBody()).TakeOfferedBody().Bytes(), body);
+    Run(Get("/good").OfferBody());
 }
 
 TEST_F(WebRequestTest, FailsWithoutAnAnswerInALaterFrame) {
