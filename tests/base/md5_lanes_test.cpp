@@ -147,28 +147,29 @@ TEST(Md5Offers, AgreeWithOneStreamForEveryLengthAndCountWaiting) {
 }
 
 TEST(Md5Offers, MayBeDroppedUncheckedWhileOthersHashThem) {
-    // Every thread offers bodies, checks some while the others' checks take them into their passes, and drops the rest
-    // unchecked, as a refused or cancelled write does, or takes them back, while a pass may hold them.
+    // Every thread offers bodies and checks some, and each check's passes take at most 64 KiB of a body, so the bodies
+    // of up to 1 MiB go on waiting while the others' checks take them into their passes. The rest are dropped
+    // unchecked, as a refused or cancelled write does, or taken back, while a pass may hold them.
     constexpr int kThreads = 4;
     std::vector<std::string> failures(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &failure = failures[t]] {
             std::mt19937 random(t);
-            for (int round = 0; round < 40; ++round) {
+            for (int round = 0; round < 10; ++round) {
                 std::vector<std::string> plain;
                 std::vector<OfferedBytes> offered;
-                for (int i = 0; i < 12; ++i) {
-                    plain.push_back(Bytes(64 + random() % (256 << 10), random()));
+                for (int i = 0; i < 8; ++i) {
+                    plain.push_back(Bytes(64 + random() % (1 << 20), random()));
                     offered.emplace_back(plain.back());
                 }
                 Md5Stream stream;
                 stream.Add(plain[0]);
                 for (size_t i = 0; i < offered.size(); ++i) {
                     const uint32_t fate = random() % 4;
-                    if (fate == 0) {
+                    if (fate < 2) {
                         offered[i] = OfferedBytes(std::string());
-                    } else if (fate == 1) {
+                    } else if (fate == 2) {
                         if (offered[i].Release() != plain[i] || offered[i]) failure = "taken back";
                     } else if (Md5HexInLanes(offered[i].Bytes()) != Md5Hex(plain[i])) {
                         failure = std::to_string(plain[i].size()) + " bytes";
