@@ -1,5 +1,6 @@
 #include "base/crypto/md5_lanes.h"
 
+#include <functional>
 #include <iterator>
 #include <random>
 #include <thread>
@@ -24,6 +25,15 @@ std::string Bytes(size_t size, uint32_t seed) {
     std::string bytes(size, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random());
     return bytes;
+}
+
+/// Runs the work on four threads at once, each with its index and a text to set on a failure, and expects none.
+void OnFourThreads(const std::function<void(int, std::string&)>& work) {
+    std::vector<std::string> failures(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { work(t, failures[t]); });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 }
 
 std::string LaneDigest(Md5State state, std::string_view bytes) {
@@ -83,42 +93,34 @@ TEST(Md5Streams, ShareLanesAcrossThreadsAndStayWithinTheirBounds) {
     // Each thread keeps many streams open at once, feeding them in turn, so that bytes wait in all of them and any
     // thread's pass takes those of others; some streams grow past their own bound and all together past the total one,
     // and some are dropped unfinished while other threads may be hashing them.
-    constexpr int kThreads = 4;
     constexpr size_t kStreams = 6;
-    std::vector<std::string> failures(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([t, &failure = failures[t]] {
-            std::mt19937 random(t);
-            for (int round = 0; round < 3; ++round) {
-                std::vector<std::string> bytes;
-                std::vector<std::unique_ptr<Md5Stream>> streams;
+    OnFourThreads([](int t, std::string& failure) {
+        std::mt19937 random(t);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::string> bytes;
+            std::vector<std::unique_ptr<Md5Stream>> streams;
+            for (size_t i = 0; i < kStreams; ++i) {
+                bytes.push_back(Bytes(i == 0 ? 3'000'000 : random() % 400'000, random()));
+                streams.push_back(std::make_unique<Md5Stream>());
+            }
+            std::vector<size_t> fed(kStreams, 0);
+            for (bool isFeeding = true; isFeeding;) {
+                isFeeding = false;
                 for (size_t i = 0; i < kStreams; ++i) {
-                    bytes.push_back(Bytes(i == 0 ? 3'000'000 : random() % 400'000, random()));
-                    streams.push_back(std::make_unique<Md5Stream>());
-                }
-                std::vector<size_t> fed(kStreams, 0);
-                for (bool isFeeding = true; isFeeding;) {
-                    isFeeding = false;
-                    for (size_t i = 0; i < kStreams; ++i) {
-                        const size_t size = std::min<size_t>(bytes[i].size() - fed[i], 1 + random() % 100'000);
-                        streams[i]->Add(std::string_view(bytes[i]).substr(fed[i], size));
-                        fed[i] += size;
-                        isFeeding |= fed[i] < bytes[i].size();
-                    }
-                }
-                // A body held whole shares passes with the bytes that wait, and they with it.
-                if (Md5HexInLanes(bytes[1]) != Md5Hex(bytes[1])) failure = "a body held whole";
-                streams.back().reset();
-                for (size_t i = 0; i + 1 < kStreams; ++i) {
-                    if (streams[i]->FinishHex() != Md5Hex(bytes[i]))
-                        failure = std::to_string(bytes[i].size()) + " bytes";
+                    const size_t size = std::min<size_t>(bytes[i].size() - fed[i], 1 + random() % 100'000);
+                    streams[i]->Add(std::string_view(bytes[i]).substr(fed[i], size));
+                    fed[i] += size;
+                    isFeeding |= fed[i] < bytes[i].size();
                 }
             }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+            // A body held whole shares passes with the bytes that wait, and they with it.
+            if (Md5HexInLanes(bytes[1]) != Md5Hex(bytes[1])) failure = "a body held whole";
+            streams.back().reset();
+            for (size_t i = 0; i + 1 < kStreams; ++i) {
+                if (streams[i]->FinishHex() != Md5Hex(bytes[i])) failure = std::to_string(bytes[i].size()) + " bytes";
+            }
+        }
+    });
 }
 
 TEST(Md5Offers, AgreeWithOneStreamForEveryLengthAndCountWaiting) {
@@ -150,37 +152,30 @@ TEST(Md5Offers, MayBeDroppedUncheckedWhileOthersHashThem) {
     // Every thread offers bodies and checks some, and each check's passes take at most 64 KiB of a body, so the bodies
     // of up to 1 MiB go on waiting while the others' checks take them into their passes. The rest are dropped
     // unchecked, as a refused or cancelled write does, or taken back, while a pass may hold them.
-    constexpr int kThreads = 4;
-    std::vector<std::string> failures(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([t, &failure = failures[t]] {
-            std::mt19937 random(t);
-            for (int round = 0; round < 10; ++round) {
-                std::vector<std::string> plain;
-                std::vector<OfferedBytes> offered;
-                for (int i = 0; i < 8; ++i) {
-                    plain.push_back(Bytes(64 + random() % (1 << 20), random()));
-                    offered.emplace_back(plain.back());
-                }
-                Md5Stream stream;
-                stream.Add(plain[0]);
-                for (size_t i = 0; i < offered.size(); ++i) {
-                    const uint32_t fate = random() % 4;
-                    if (fate < 2) {
-                        offered[i] = OfferedBytes(std::string());
-                    } else if (fate == 2) {
-                        if (offered[i].Release() != plain[i] || offered[i]) failure = "taken back";
-                    } else if (Md5HexInLanes(offered[i].Bytes()) != Md5Hex(plain[i])) {
-                        failure = std::to_string(plain[i].size()) + " bytes";
-                    }
-                }
-                if (stream.FinishHex() != Md5Hex(plain[0])) failure = "a stream";
+    OnFourThreads([](int t, std::string& failure) {
+        std::mt19937 random(t);
+        for (int round = 0; round < 10; ++round) {
+            std::vector<std::string> plain;
+            std::vector<OfferedBytes> offered;
+            for (int i = 0; i < 8; ++i) {
+                plain.push_back(Bytes(64 + random() % (1 << 20), random()));
+                offered.emplace_back(plain.back());
             }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+            Md5Stream stream;
+            stream.Add(plain[0]);
+            for (size_t i = 0; i < offered.size(); ++i) {
+                const uint32_t fate = random() % 4;
+                if (fate < 2) {
+                    offered[i] = OfferedBytes(std::string());
+                } else if (fate == 2) {
+                    if (offered[i].Release() != plain[i] || offered[i]) failure = "taken back";
+                } else if (Md5HexInLanes(offered[i].Bytes()) != Md5Hex(plain[i])) {
+                    failure = std::to_string(plain[i].size()) + " bytes";
+                }
+            }
+            if (stream.FinishHex() != Md5Hex(plain[0])) failure = "a stream";
+        }
+    });
 }
 
 }  // namespace
