@@ -104,9 +104,12 @@ public:
         }
     }
 
-    /// Lets other passes take the whole blocks of bytes that the stream's owner holds until it leaves.
+    /// Enters an unlisted stream with the whole blocks of bytes that its owner holds until it leaves, for other passes
+    /// to take, unless another thread holds the lock.
     void Offer(Md5Stream& stream, std::string_view bytes) {
-        const Lock lock(_mutex);
+        const Lock lock(_mutex, std::try_to_lock);
+        if (!lock.owns_lock()) return;
+        _streams.push_back(&stream);
         stream._offered = bytes;
         const size_t whole = WholeOf(bytes);
         if (whole == 0) return;
@@ -253,8 +256,6 @@ std::string Md5Stream::Finish() {
 std::string Md5Stream::FinishHex() { return ToHex(Finish()); }
 
 struct OfferedBytes::Held {
-    explicit Held(std::string offered) : bytes(std::move(offered)) { Md5Lanes::Get().Offer(stream.emplace(), bytes); }
-
     std::string bytes;
     /// After the bytes, so that it leaves the lanes before they are freed.
     std::optional<Md5Stream> stream;
@@ -262,7 +263,9 @@ struct OfferedBytes::Held {
 
 OfferedBytes::OfferedBytes() = default;
 
-OfferedBytes::OfferedBytes(std::string bytes) : _held(std::make_unique<Held>(std::move(bytes))) {}
+OfferedBytes::OfferedBytes(std::string bytes) : _held(std::make_unique<Held>(std::move(bytes))) {
+    Md5Lanes::Get().Offer(_held->stream.emplace(Md5Stream::Unlisted()), _held->bytes);
+}
 
 OfferedBytes::~OfferedBytes() = default;
 

@@ -17,8 +17,13 @@ namespace base {
 ///
 /// For one thread at a time, like Digest, which may differ from call to call.
 class Md5Stream {
+    /// Only an OfferedBytes names it.
+    struct Unlisted {};
+
 public:
     Md5Stream();
+    /// The stream of an OfferedBytes, which enters the lanes only as its bytes are offered.
+    explicit Md5Stream(Unlisted) {}
     /// Waits while another thread hashes bytes of this stream.
     ~Md5Stream();
     Md5Stream(const Md5Stream&) = delete;
@@ -34,6 +39,7 @@ public:
 
 private:
     friend class Md5Lanes;
+    friend class OfferedBytes;
 
     /// Bytes of the stream, its own copy or, for bytes held whole, borrowed.
     struct Chunk {
@@ -59,8 +65,9 @@ private:
 /// Bytes held whole whose whole blocks wait in the lanes from the moment they are offered, borrowed, so that whoever
 /// hashes before their own check takes them into a lane beside its own. Their check, Md5HexInLanes of these very bytes,
 /// then finds their digest done or nearly. It owns the bytes at a place of their own, so that a move never touches
-/// them, and dropping it waits for a pass that holds them and withdraws them first. Offering never hashes, so any
-/// thread may offer; like Md5Stream, for one thread at a time.
+/// them, and dropping it waits for a pass that holds them and withdraws them first. Offering never hashes and never
+/// waits: bytes that meet the lanes' lock taken are only hashed by their check, as if not offered. So any thread may
+/// offer; like Md5Stream, for one thread at a time.
 class OfferedBytes {
 public:
     /// None.
