@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -24,6 +25,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
 using Logging = support::FrameworkTest;
+using namespace std::string_view_literals;
 
 std::vector<std::string> KeysOf(const base::Json& entry) {
     std::vector<std::string> keys;
@@ -59,6 +61,39 @@ TEST(LogEntryText, AlignsKeysAndEscapesEverythingButPrintableAscii) {
         }
     }
 })");
+}
+
+TEST(LogEntryText, EscapesWhatNeedsItAtAnyPlaceOfALongText) {
+    for (const std::string_view odd : {"\0"sv, "\x1F"sv, "\""sv, "\\"sv, "\x7F"sv, "中"sv, "😀"sv}) {
+        for (size_t length = 1; length <= 20; ++length) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string text(length, 'a');
+                text.replace(at, 1, odd);
+                ZORVLogger::LogEntry entry("Test");
+                entry.AddProperties({{"text", text}});
+                std::string json;
+                entry.AppendJson(json);
+                SCOPED_TRACE(testing::Message() << odd.size() << " bytes at " << at << " of " << length);
+                EXPECT_TRUE(std::ranges::all_of(json, [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); }));
+                EXPECT_EQ(base::Json::parse(json)["properties"]["text"], text);
+            }
+        }
+    }
+    // Colons line up by UTF-16 units, as with ASCII keys.
+    ZORVLogger::LogEntry entry("Test");
+    entry.AddProperties({{"中😀", 1}, {"ab", 2}});
+    std::string json;
+    entry.AppendJson(json);
+    EXPECT_THAT(json, HasSubstr("\"\\u4E2D\\uD83D\\uDE00\" : 1,\n        \"ab\"  : 2\n"));
+}
+
+TEST(LogEntryText, ATimeInTheSameSecondKeepsItsOwnMilliseconds) {
+    using base::DateTime;
+    for (const DateTime time :
+         {DateTime(2024, 3, 9, 7, 5, 1, 42), DateTime(2024, 3, 9, 7, 5, 1, 999), DateTime(2024, 3, 9, 7, 5, 1, 7),
+          DateTime(2024, 3, 9, 7, 5, 2, 0), DateTime(2024, 3, 9, 7, 5, 1, 500), DateTime(2025, 3, 9, 7, 5, 1, 500)}) {
+        EXPECT_EQ(ZORVLogger::TimeTextOf(time), time.ToString(ZORVLogger::LogEntry::kTimeFormat));
+    }
 }
 
 TEST_F(Logging, AFilteredCallCopiesNothingAndTheFirstThatPassesInitialises) {

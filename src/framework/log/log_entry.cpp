@@ -1,6 +1,9 @@
 #include "framework/log/log_entry.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "base/crypto/random.h"
 #include "base/exception.h"
@@ -33,16 +36,44 @@ void AppendEscape(std::string& out, char32_t character) {
     }
 }
 
-void AppendQuoted(std::string& out, std::string_view text) {
+/// Whether one of the eight bytes of a word needs an escape: a control, a quote, a backslash, DEL or one above ASCII.
+bool NeedsEscape(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kHigh = 0x8080808080808080;
+    const auto hasZero = [](uint64_t bytes) { return (bytes - kOnes) & ~bytes & kHigh; };
+    const uint64_t belowBlank = (word - kOnes * ' ') & ~word & kHigh;
+    const uint64_t delOrAbove = (((word & ~kHigh) + kOnes) | word) & kHigh;
+    return (belowBlank | delOrAbove | hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\'))) != 0;
+}
+
+/// Returns the text's length in UTF-16 units. Plain runs are copied whole, eight bytes checked at a time.
+size_t AppendQuoted(std::string& out, std::string_view text) {
     const auto isPlain = [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; };
     out += '"';
+    size_t units = 0;
     for (size_t offset = 0; offset < text.size();) {
         const size_t start = offset;
+        uint64_t word = 0;
+        for (; offset + sizeof(word) <= text.size(); offset += sizeof(word)) {
+            std::memcpy(&word, text.data() + offset, sizeof(word));
+            if (NeedsEscape(word)) break;
+        }
+        // The last bytes, in one word that overlaps those already checked.
+        if (offset < text.size() && offset + sizeof(word) > text.size() && text.size() >= sizeof(word)) {
+            std::memcpy(&word, text.data() + text.size() - sizeof(word), sizeof(word));
+            if (!NeedsEscape(word)) offset = text.size();
+        }
         while (offset < text.size() && isPlain(text[offset])) ++offset;
         out.append(text, start, offset - start);
-        if (offset < text.size()) AppendEscape(out, base::NextCodePoint(text, offset));
+        units += offset - start;
+        if (offset < text.size()) {
+            const char32_t character = base::NextCodePoint(text, offset);
+            units += character > 0xFFFF ? 2 : 1;
+            AppendEscape(out, character);
+        }
     }
     out += '"';
+    return units;
 }
 
 /// Lays out one object or list, with a member on each line.
@@ -59,8 +90,7 @@ public:
     /// Colons line up with that of the longest key so far.
     void BeginMember(std::string_view key) {
         BeginItem();
-        AppendQuoted(_out, key);
-        const size_t length = base::Utf16Length(key);
+        const size_t length = AppendQuoted(_out, key);
         _longestKey = std::max(_longestKey, length);
         _out.append(_longestKey - length + 1, ' ');
         _out += ": ";
@@ -110,8 +140,11 @@ void AppendList(std::string& out, const Pairs& items, size_t depth) {
 
 void AppendNumber(std::string& out, const std::string& text) {
     // JSON has no numbers for "NaN" and "Infinity".
-    if (text.empty() || !base::IsAsciiDigit(text.back())) return AppendQuoted(out, text);
-    out += text;
+    if (text.empty() || !base::IsAsciiDigit(text.back())) {
+        AppendQuoted(out, text);
+    } else {
+        out += text;
+    }
 }
 
 void AppendValue(std::string& out, const LogValue& value, size_t depth) {
@@ -134,7 +167,7 @@ bool FitsDepth(const Pairs& pairs, int levels) {
 }  // namespace
 
 LogEntry::LogEntry(std::string eventName, base::DateTime utc)
-    : uuid(base::NewUuid()), time(utc.ToString(kTimeFormat)), event_name(std::move(eventName)) {}
+    : uuid(base::NewUuid()), time(TimeTextOf(utc)), event_name(std::move(eventName)) {}
 
 LogEntry& LogEntry::SetEvent(std::string eventName) {
     event_name = std::move(eventName);
@@ -151,6 +184,27 @@ void LogEntry::AppendJson(std::string& out) const {
     pairs.reserve(properties.Pairs().size());
     for (const auto& [key, value] : properties.Pairs()) pairs.emplace_back(key, &value);
     AppendEntryJson(out, uuid, time, event_name, pairs);
+}
+
+std::string_view TimeTextOf(base::DateTime utc) {
+    // Plain data, so that nothing of it is destroyed before the entries that the process writes as it ends.
+    thread_local int64_t second = -1;
+    thread_local std::array<char, 32> text;
+    thread_local size_t length = 0;
+    const int64_t ticks = utc.Ticks();
+    if (ticks / base::Duration::period::den != second) {
+        const std::string formatted = utc.ToString(LogEntry::kTimeFormat);
+        length = std::min(formatted.size(), text.size());
+        std::copy_n(formatted.begin(), length, text.begin());
+        second = ticks / base::Duration::period::den;
+    } else if (length >= 3) {
+        const int millisecond = utc.Millisecond();
+        char* const digits = text.data() + length - 3;
+        digits[0] = static_cast<char>('0' + millisecond / 100);
+        digits[1] = static_cast<char>('0' + millisecond / 10 % 10);
+        digits[2] = static_cast<char>('0' + millisecond % 10);
+    }
+    return {text.data(), length};
 }
 
 void AppendEntryJson(std::string& out, std::string_view uuid, std::string_view time, std::string_view eventName,

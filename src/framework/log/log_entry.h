@@ -39,6 +39,10 @@ struct LogEntry {
     static void CheckDepth(const LogProperties& props);
 };
 
+/// The time in LogEntry::kTimeFormat. Only a new second is formatted from scratch: the text stays the thread's own and
+/// holds until its next call.
+[[nodiscard]] std::string_view TimeTextOf(base::DateTime utc);
+
 /// A member of an entry's properties, by reference.
 using PropertyRef = std::pair<std::string_view, const LogValue*>;
 

@@ -38,7 +38,7 @@ std::string_view OrUnknown(std::string_view text) { return text.empty() ? "Unkno
 }  // namespace
 
 LogRecord::LogRecord(LogLevel level, std::string_view eventName, LogProperties properties, ZORVLog::Location where,
-                     std::shared_ptr<const std::string> sessionId)
+                     std::shared_ptr<const LogValue> sessionId)
     : _level(level),
       _threadId(ThreadNumber()),
       _where(where),
@@ -53,12 +53,13 @@ void LogRecord::AppendTo(std::string& batch) {
     struct Standard {
         std::string_view key;
         LogValue value;
+        const LogValue* shared = nullptr;
     };
     std::array<Standard, std::size(kStandardKeys)> standard;
     size_t count = 0;
     const auto add = [&](std::string_view key, const auto& value) { standard[count++] = {key, LogValue::Of(value)}; };
     add("log_level", _level);
-    add("session_id", *_sessionId);
+    standard[count++] = {"session_id", {}, _sessionId.get()};
     add("thread_id", _threadId);
     if (_frameCount) add("frame_count", *_frameCount);
     if (_level >= LogLevel::Error) {
@@ -68,18 +69,24 @@ void LogRecord::AppendTo(std::string& batch) {
     }
     const std::span<const Standard> standards(standard.data(), count);
 
-    std::vector<PropertyRef> pairs;
-    pairs.reserve(count + _properties.Pairs().size());
+    // On the stack unless the entry has many pairs, which few have.
+    constexpr size_t kPairsOnStack = 32;
+    std::array<PropertyRef, kPairsOnStack> onStack;
+    std::vector<PropertyRef> onHeap;
+    const size_t most = count + _properties.Pairs().size();
+    if (most > kPairsOnStack) onHeap.resize(most);
+    const std::span<PropertyRef> pairs = most > kPairsOnStack ? std::span(onHeap) : std::span(onStack);
+    size_t used = 0;
     for (const Standard& pair : standards) {
         const LogValue* own = _properties.Find(pair.key);
-        pairs.emplace_back(pair.key, own ? own : &pair.value);
+        pairs[used++] = {pair.key, own ? own : pair.shared ? pair.shared : &pair.value};
     }
     for (const auto& [key, value] : _properties.Pairs()) {
         if (std::ranges::none_of(standards, [&](const Standard& pair) { return pair.key == key; })) {
-            pairs.emplace_back(key, &value);
+            pairs[used++] = {key, &value};
         }
     }
-    AppendEntryJson(batch, base::NewUuid(), _time.ToString(LogEntry::kTimeFormat), _eventName, pairs);
+    AppendEntryJson(batch, base::NewUuid(), TimeTextOf(_time), _eventName, pairs.first(used));
 }
 
 bool IsStandardKey(std::string_view key) {

@@ -14,7 +14,7 @@ namespace lumbra::ZORVLogger {
 class LogRecord final : public ZORVLogWriter::Item {
 public:
     LogRecord(LogLevel level, std::string_view eventName, LogProperties properties, ZORVLog::Location where,
-              std::shared_ptr<const std::string> sessionId);
+              std::shared_ptr<const LogValue> sessionId);
 
     void AppendTo(std::string& batch) override;
 
@@ -24,7 +24,7 @@ private:
     std::optional<int64_t> _frameCount;
     base::DateTime _time = base::DateTime::UtcNow();
     ZORVLog::Location _where;
-    std::shared_ptr<const std::string> _sessionId;
+    std::shared_ptr<const LogValue> _sessionId;
     std::string _eventName;
     LogProperties _properties;
 };

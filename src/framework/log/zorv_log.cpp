@@ -20,6 +20,8 @@ struct Session {
     explicit Session(const std::string& directory) : writer(directory) {}
 
     const std::shared_ptr<const std::string> id = std::make_shared<std::string>(base::NewUuid());
+    /// The same, as every entry of the session shows it.
+    const std::shared_ptr<const LogValue> idValue = std::make_shared<LogValue>(LogValue::Kind::Text, *id);
     ZORVLogWriter writer;
 };
 
@@ -65,7 +67,7 @@ void Emit(Session* session, LogLevel level, std::string_view eventName, LogPrope
     const std::string line = mirrored ? ConsoleLine(eventName, properties) : "";
     if (session && enableFileOutput) {
         session->writer.EnqueueLog(
-            std::make_unique<LogRecord>(level, eventName, std::move(properties), where, session->id));
+            std::make_unique<LogRecord>(level, eventName, std::move(properties), where, session->idValue));
     }
     if (mirrored) engine::Console::Write(ConsoleTypeOf(level), line);
 }
