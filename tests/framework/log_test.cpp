@@ -79,12 +79,19 @@ TEST(LogEntryText, EscapesWhatNeedsItAtAnyPlaceOfALongText) {
             }
         }
     }
-    // Colons line up by UTF-16 units, as with ASCII keys.
+    // Colons line up by UTF-16 units, as with ASCII keys, and long keys and deep members still line up.
     ZORVLogger::LogEntry entry("Test");
-    entry.AddProperties({{"中😀", 1}, {"ab", 2}});
+    entry.AddProperties({{"中😀", 1}, {"ab", 2}, {std::string(40, 'k'), 3}, {"c", 4}});
     std::string json;
     entry.AppendJson(json);
-    EXPECT_THAT(json, HasSubstr("\"\\u4E2D\\uD83D\\uDE00\" : 1,\n        \"ab\"  : 2\n"));
+    EXPECT_THAT(json, HasSubstr("\"\\u4E2D\\uD83D\\uDE00\" : 1,\n        \"ab\"  : 2,\n"));
+    EXPECT_THAT(json, HasSubstr("\"c\"" + std::string(40, ' ') + ": 4\n"));
+
+    LogProperties nested{{"leaf", 1}};
+    for (int depth = 0; depth < 8; ++depth) nested = LogProperties{{"inner", nested}};
+    json.clear();
+    ZORVLogger::LogEntry("Test").AddProperties({{"deep", nested}}).AppendJson(json);
+    EXPECT_THAT(json, HasSubstr("\n" + std::string(44, ' ') + "\"leaf\" : 1\n" + std::string(40, ' ') + "}"));
 }
 
 TEST(LogEntryText, ATimeInTheSameSecondKeepsItsOwnMilliseconds) {

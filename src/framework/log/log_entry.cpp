@@ -17,6 +17,9 @@ using Kind = LogValue::Kind;
 using Pairs = std::vector<LogProperty>;
 
 constexpr size_t kIndent = 4;
+/// What comes before a member or an item, and after a key, in one piece for the common depths and lengths.
+constexpr std::string_view kBreak = ",\n                                ";
+constexpr std::string_view kColon = "                                : ";
 
 void AppendUnit(std::string& out, char32_t unit) {
     out += "\\u";
@@ -82,8 +85,13 @@ public:
     Block(std::string& out, char opening, size_t depth) : _out(out), _depth(depth) { _out += opening; }
 
     void BeginItem() {
-        _out += _isEmpty ? "\n" : ",\n";
-        _out.append((_depth + 1) * kIndent, ' ');
+        const size_t skip = _isEmpty ? 1 : 0;  // No comma before the first.
+        const size_t indent = (_depth + 1) * kIndent;
+        if (indent <= kBreak.size() - 2) {
+            _out.append(kBreak.substr(skip, 2 - skip + indent));
+        } else {
+            _out.append(kBreak.substr(skip, 2 - skip)).append(indent, ' ');
+        }
         _isEmpty = false;
     }
 
@@ -92,8 +100,12 @@ public:
         BeginItem();
         const size_t length = AppendQuoted(_out, key);
         _longestKey = std::max(_longestKey, length);
-        _out.append(_longestKey - length + 1, ' ');
-        _out += ": ";
+        const size_t padding = _longestKey - length + 1;
+        if (padding <= kColon.size() - 2) {
+            _out.append(kColon.substr(kColon.size() - 2 - padding));
+        } else {
+            _out.append(padding, ' ').append(": ");
+        }
     }
 
     void End(char closing) {

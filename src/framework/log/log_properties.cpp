@@ -18,12 +18,8 @@ LogValue::LogValue(const LogValue&) = default;
 LogValue::LogValue(LogValue&&) noexcept = default;
 LogValue::~LogValue() = default;
 
-LogValue& LogValue::operator=(LogValue other) noexcept {
-    kind = other.kind;
-    text.swap(other.text);
-    children.swap(other.children);
-    return *this;
-}
+LogValue& LogValue::operator=(const LogValue&) = default;
+LogValue& LogValue::operator=(LogValue&&) noexcept = default;
 
 void LogValue::AddItem(LogValue item) { children.push_back({{}, std::move(item)}); }
 

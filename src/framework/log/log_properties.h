@@ -31,7 +31,8 @@ struct LogValue {
     LogValue(Kind kind, std::string text);
     LogValue(const LogValue&);
     LogValue(LogValue&&) noexcept;
-    LogValue& operator=(LogValue) noexcept;
+    LogValue& operator=(const LogValue&);
+    LogValue& operator=(LogValue&&) noexcept;
     ~LogValue();
 
     /// Whatever is absent becomes null, a range a list, and a type without a kind of its own its text.
