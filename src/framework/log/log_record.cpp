@@ -50,22 +50,33 @@ LogRecord::LogRecord(LogLevel level, std::string_view eventName, LogProperties p
 
 void LogRecord::AppendTo(std::string& batch) {
     // The standard pairs come first; a caller's pair of the same key takes its place, as in a merge.
+    // Each value is made where it stays, and the id is the session's own.
     struct Standard {
         std::string_view key;
-        LogValue value;
-        const LogValue* shared = nullptr;
+        const LogValue* value;
     };
     std::array<Standard, std::size(kStandardKeys)> standard;
     size_t count = 0;
-    const auto add = [&](std::string_view key, const auto& value) { standard[count++] = {key, LogValue::Of(value)}; };
-    add("log_level", _level);
-    standard[count++] = {"session_id", {}, _sessionId.get()};
-    add("thread_id", _threadId);
-    if (_frameCount) add("frame_count", *_frameCount);
+    const LogValue level = LogValue::Of(_level);
+    const LogValue thread = LogValue::Of(_threadId);
+    standard[count++] = {"log_level", &level};
+    standard[count++] = {"session_id", _sessionId.get()};
+    standard[count++] = {"thread_id", &thread};
+    LogValue frame;
+    if (_frameCount) {
+        frame = LogValue::Of(*_frameCount);
+        standard[count++] = {"frame_count", &frame};
+    }
+    LogValue file;
+    LogValue method;
+    LogValue line;
     if (_level >= LogLevel::Error) {
-        add("file", OrUnknown(base::FileNameOf(_where.file_name())));
-        add("method", OrUnknown(MethodName(_where.function_name())));
-        add("line", _where.line());
+        file = LogValue::Of(OrUnknown(base::FileNameOf(_where.file_name())));
+        method = LogValue::Of(OrUnknown(MethodName(_where.function_name())));
+        line = LogValue::Of(_where.line());
+        standard[count++] = {"file", &file};
+        standard[count++] = {"method", &method};
+        standard[count++] = {"line", &line};
     }
     const std::span<const Standard> standards(standard.data(), count);
 
@@ -79,7 +90,7 @@ void LogRecord::AppendTo(std::string& batch) {
     size_t used = 0;
     for (const Standard& pair : standards) {
         const LogValue* own = _properties.Find(pair.key);
-        pairs[used++] = {pair.key, own ? own : pair.shared ? pair.shared : &pair.value};
+        pairs[used++] = {pair.key, own ? own : pair.value};
     }
     for (const auto& [key, value] : _properties.Pairs()) {
         if (std::ranges::none_of(standards, [&](const Standard& pair) { return pair.key == key; })) {
