@@ -1,4 +1,5 @@
 #include <limits>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -103,6 +104,32 @@ TEST(NameSet, KeepsItsOrderAndItsCopiesApart) {
     EXPECT_EQ(first.ToVector(), (Texts{"a", "b"}));
     EXPECT_EQ(second.ToVector(), (Texts{"a", "c"}));
     EXPECT_EQ(third.ToVector(), (Texts{"a", "c", "d"}));
+}
+
+TEST(NameSet, CopiesGoOnAndAreWrittenOnOtherThreadsWhileTheListGrows) {
+    // As the progress file is saved: the list goes on while copies of it are written on other threads, and some copies
+    // go on there too, from the place where they were taken, in the block that the list is still filling.
+    NameList list;
+    Texts names;
+    std::vector<std::thread> threads;
+    std::vector<std::string> failures(40);
+    for (int i = 0; i < 2000; ++i) {
+        names.push_back("set/" + std::to_string(i));
+        list.Add(names.back());
+        if (i % 50 != 7) continue;
+        threads.emplace_back([copy = list, expected = names, &failure = failures[threads.size()]]() mutable {
+            if (ProgressData::Parse(ProgressData::JsonOf(copy, 4, "iOS")).completedFiles != expected)
+                failure = "written";
+            for (int k = 0; k < 300; ++k) {
+                expected.push_back(std::to_string(k));
+                copy.Add(expected.back());
+            }
+            if (copy.ToVector() != expected) failure = "gone on";
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(list.ToVector(), names);
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 }
 
 TEST(ResourceList, IsDealtByIndexAndSumsWithoutOverflow) {
