@@ -56,9 +56,8 @@ void Network::SetLoopbackOnly(bool loopbackOnly) {
     options.loopbackOnly = loopbackOnly;
 }
 
-void Network::SkipTime(double seconds) {
-    skippedTime += seconds;
-    NetworkThread::Wake();
-}
+void SkipNetworkTime(double seconds) { skippedTime += seconds; }
+
+void Network::SkipTime(double seconds) { NetworkThread::SkipTime(seconds); }
 
 }  // namespace engine::net

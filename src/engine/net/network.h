@@ -31,7 +31,7 @@ public:
     static void SetLoopbackOnly(bool loopbackOnly);
 
     /// Time-outs run on real time, whatever the engine's clock. This ages the requests already sent, so that a test
-    /// need not sit through one.
+    /// need not sit through one. Bytes that reached a socket before the call count as having come before the skip.
     static void SkipTime(double seconds);
 };
 

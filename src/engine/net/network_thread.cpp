@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <list>
 #include <mutex>
@@ -44,16 +45,26 @@ public:
 
     void Wake() { curl_multi_wakeup(_multi); }
 
+    /// Waits for a pass of the transfers that begins after the call, and skips at its end.
+    void Skip(double seconds) {
+        std::unique_lock lock(_arrivalsLock);
+        _skips.push_back(seconds);
+        const uint64_t asked = ++_skipsAsked;
+        Wake();
+        _skipped.wait(lock, [&] { return _skipsDone >= asked; });
+    }
+
 private:
     using Exchanges = std::list<Exchange>;
 
     void Run() {
         PrepareThread();
         while (!_stopping) {
-            Admit();
+            const auto skips = Admit();
             int running = 0;
             curl_multi_perform(_multi, &running);
             FinishEnded();
+            ApplySkips(skips);
             const double sleep = std::clamp(TendAll() - NetworkTime(), 0.0, kLongestSleep);
             curl_multi_poll(_multi, nullptr, 0, static_cast<int>(std::ceil(sleep * 1000)), nullptr);
         }
@@ -72,14 +83,33 @@ private:
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     }
 
-    void Admit() {
+    struct Skips {
+        double seconds = 0;
+        uint64_t upTo = 0;
+    };
+
+    /// Gives the skips asked for so far, which the coming pass is to serve.
+    Skips Admit() {
         std::unique_lock lock(_arrivalsLock);
         auto arrivals = std::exchange(_arrivals, {});
+        Skips skips{.upTo = _skipsAsked};
+        for (const double seconds : std::exchange(_skips, {})) skips.seconds += seconds;
         lock.unlock();
         for (auto& transfer : arrivals) {
             if (transfer->cancelled) continue;
             curl_multi_add_handle(_multi, _exchanges.emplace_back(TakeHandle(), std::move(transfer)).Handle());
         }
+        return skips;
+    }
+
+    void ApplySkips(const Skips& skips) {
+        if (skips.upTo == _skipsDone) return;
+        SkipNetworkTime(skips.seconds);
+        {
+            const std::lock_guard lock(_arrivalsLock);
+            _skipsDone = skips.upTo;
+        }
+        _skipped.notify_all();
     }
 
     CURL* TakeHandle() {
@@ -124,6 +154,10 @@ private:
     std::vector<CURL*> _spareHandles;
     std::mutex _arrivalsLock;
     std::vector<std::shared_ptr<Transfer>> _arrivals;
+    std::vector<double> _skips;
+    uint64_t _skipsAsked = 0;
+    uint64_t _skipsDone = 0;
+    std::condition_variable _skipped;
     std::atomic<bool> _stopping = false;
     std::thread _thread;
 };
@@ -147,6 +181,12 @@ void NetworkThread::Start(std::shared_ptr<Transfer> transfer) {
 void NetworkThread::Wake() {
     const std::lock_guard lock(workerLock);
     if (worker) worker->Wake();
+}
+
+void NetworkThread::SkipTime(double seconds) {
+    const std::lock_guard lock(workerLock);
+    if (worker) return worker->Skip(seconds);
+    SkipNetworkTime(seconds);
 }
 
 void NetworkThread::Stop() {

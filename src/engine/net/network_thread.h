@@ -16,6 +16,10 @@ public:
     /// Has it look again at what its transfers' owners have changed.
     static void Wake();
 
+    /// Moves the clock of time-outs on by `seconds`, once the thread has taken in what the sockets already hold, so
+    /// that bytes which came before the call count as activity before it. Returns when it has.
+    static void SkipTime(double seconds);
+
     /// Fails what is in flight and closes the connections.
     static void Stop();
 };

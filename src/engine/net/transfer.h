@@ -22,6 +22,8 @@ struct NetworkOptions {
 
 /// Seconds on the clock that time-outs follow.
 double NetworkTime();
+/// Only the network thread's `SkipTime` calls it, or the caller of that when there is no thread.
+void SkipNetworkTime(double seconds);
 
 /// How a transfer ended.
 struct Outcome {
