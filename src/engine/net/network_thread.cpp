@@ -163,7 +163,8 @@ private:
 };
 
 std::mutex workerLock;
-std::unique_ptr<Worker> worker;
+/// Shared, so that a skip may wait for the thread without holding the lock that its own wake-ups take.
+std::shared_ptr<Worker> worker;
 
 }  // namespace
 
@@ -174,7 +175,7 @@ void Transfer::Consumed(size_t bytes) {
 
 void NetworkThread::Start(std::shared_ptr<Transfer> transfer) {
     const std::lock_guard lock(workerLock);
-    if (!worker) worker = std::make_unique<Worker>();
+    if (!worker) worker = std::make_shared<Worker>();
     worker->Add(std::move(transfer));
 }
 
@@ -184,9 +185,11 @@ void NetworkThread::Wake() {
 }
 
 void NetworkThread::SkipTime(double seconds) {
-    const std::lock_guard lock(workerLock);
-    if (worker) return worker->Skip(seconds);
-    SkipNetworkTime(seconds);
+    std::unique_lock lock(workerLock);
+    const std::shared_ptr<Worker> running = worker;
+    if (!running) return SkipNetworkTime(seconds);
+    lock.unlock();
+    running->Skip(seconds);
 }
 
 void NetworkThread::Stop() {
