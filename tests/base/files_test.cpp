@@ -74,10 +74,12 @@ TEST_F(Files, ANewFileIsSeenWholeOrNotAtAll) {
     const std::string fresh(200'000, 'n');
     if (fork() == 0) {
         auto killed = NewFile::TryCreate(folder / "killed");
-        killed->Write(fresh);
-        _exit(0);
+        if (killed) killed->Write(fresh);
+        _exit(killed ? 0 : 1);
     }
-    wait(nullptr);
+    int status = 0;
+    wait(&status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child wrote no file";
     EXPECT_FALSE(NewFile::TryCreate(folder.Write("old", "o")));
 
     int step = 0;

@@ -201,7 +201,7 @@ struct Kernels {
     Wide sixteen = nullptr;
 };
 
-Kernels Detect(Md5Kernels wanted) {
+Kernels Detect([[maybe_unused]] Md5Kernels wanted) {
     Kernels kernels;
 #ifdef BASE_MD5_X86
     if (wanted == Md5Kernels::Plain) return kernels;

@@ -47,6 +47,17 @@ int OpenFlags(FileWriter::Mode mode) {
     return O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Append ? O_APPEND : mode == CreateNew ? O_EXCL : O_TRUNC);
 }
 
+/// Opens for `path` by `open`, which gives the descriptor, and makes `folder` and tries once more when it is missing.
+/// Returns the error, or 0.
+int OpenMakingFolder(const std::string& path, const std::string& folder, const std::function<long()>& open) {
+    int error = Attempt(FileOperation::Open, path, open);
+    if (error == ENOENT) {
+        CreateFolder(folder);
+        error = Attempt(FileOperation::Open, path, open);
+    }
+    return error;
+}
+
 }  // namespace
 
 FileReader::FileReader(std::string path)
@@ -90,15 +101,8 @@ std::string_view FileReader::ReadChunk() {
 }
 
 FileWriter::FileWriter(std::string path, Mode mode) : _path(std::move(path)) {
-    const auto attempt = [&] {
-        return Attempt(FileOperation::Open, _path,
-                       [&] { return _descriptor = open(_path.c_str(), OpenFlags(mode), 0666); });
-    };
-    int error = attempt();
-    if (error == ENOENT) {
-        CreateFolder(FolderOf(_path));
-        error = attempt();
-    }
+    const int error = OpenMakingFolder(_path, FolderOf(_path),
+                                       [&] { return _descriptor = open(_path.c_str(), OpenFlags(mode), 0666); });
     CheckIo(error, "create", _path);
 }
 
@@ -165,16 +169,9 @@ std::optional<NewFile> NewFile::TryCreate(std::string path) {
     if (lstat(path.c_str(), &status) == 0) return std::nullopt;
     const std::string folder = FolderOf(path);
     int descriptor = -1;
-    const auto attempt = [&] {
-        return Attempt(FileOperation::Open, path, [&] {
-            return descriptor = open(folder.empty() ? "." : folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-        });
-    };
-    int error = attempt();
-    if (error == ENOENT) {
-        CreateFolder(folder);
-        error = attempt();
-    }
+    const int error = OpenMakingFolder(path, folder, [&] {
+        return descriptor = open(folder.empty() ? "." : folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    });
     // Without support the flag reads as a folder to open for writing, or is refused by the file system.
     if (error == EISDIR || error == EOPNOTSUPP || error == EINVAL) return std::nullopt;
     CheckIo(error, "create", path);

@@ -30,30 +30,9 @@ public:
         std::atomic<size_t> claimed = 0;
     };
 
-    /// Goes through the names in their order.
-    class Iterator {
-    public:
-        using value_type = std::string;
-        using difference_type = std::ptrdiff_t;
-
-        Iterator() = default;
-        Iterator(const NameList* list, size_t index) : _list(list), _index(index) {}
-
-        const std::string& operator*() const { return _list->At(_index); }
-        Iterator& operator++() { return ++_index, *this; }
-        Iterator operator++(int) { return {_list, _index++}; }
-        bool operator==(const Iterator& other) const { return _index == other._index; }
-
-    private:
-        const NameList* _list = nullptr;
-        size_t _index = 0;
-    };
-
     void Add(std::string name);
     [[nodiscard]] int Count() const;
     [[nodiscard]] std::vector<std::string> ToVector() const;
-    [[nodiscard]] Iterator begin() const { return {this, 0}; }
-    [[nodiscard]] Iterator end() const { return {this, static_cast<size_t>(Count())}; }
     [[nodiscard]] const std::vector<std::shared_ptr<const Block>>& FullBlocks() const { return _fullBlocks; }
     /// The names after the full blocks.
     [[nodiscard]] std::span<const std::string> OpenNames() const {
@@ -61,12 +40,6 @@ public:
     }
 
 private:
-    [[nodiscard]] const std::string& At(size_t index) const {
-        const size_t block = index / kNamesPerBlock;
-        return block < _fullBlocks.size() ? _fullBlocks[block]->names[index % kNamesPerBlock]
-                                          : _openBlock->names[index % kNamesPerBlock];
-    }
-
     std::vector<std::shared_ptr<const Block>> _fullBlocks;
     std::shared_ptr<Block> _openBlock;
     size_t _openCount = 0;

@@ -192,7 +192,7 @@ void QueueBatchOptimizer::SaveProgress() {
     _progressWriter.Save(
         _progressFilePath,
         [names = completedFiles.Names(), version = _currentTargetVersion, platform = _currentPlatform] {
-            return ProgressData::Of(names, version, platform).ToJson();
+            return ProgressData::JsonOf(names, version, platform);
         },
         [count = completedFiles.Count()](const std::optional<Error>& error) {
             if (error) return LogError("❌ [进度保存] 保存失败: {0}", error->Message());

@@ -127,8 +127,6 @@ Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, 
 
 Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, FetchOptions fetchOptions,
                                       WriteOptions options) {
-    // A body to be checked waits for it in the MD5 lanes from the moment it is whole.
-    fetchOptions.offersBody = static_cast<bool>(options.check);
     FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
     if (!fetched.body && !fetched.offered) {
         if (fetched.isTooLarge)

@@ -1,5 +1,7 @@
 #include "patch/transfer/fetch.h"
 
+#include "base/files/integrity.h"
+#include "base/text/strings.h"
 #include "engine/async/pool.h"
 #include "engine/net/web_request.h"
 #include "patch/records/manifest_text.h"
@@ -47,6 +49,8 @@ FetchOptions FetchOptions::ForFile(const ResourceInfo& resource, double idleSeco
     FetchOptions options = ForMirror(0);
     options.idleSeconds = idleSeconds;
     options.limit = {.length = resource.length};
+    // A body whose digest its check asks for waits for it in the MD5 lanes from the moment it is whole.
+    options.offersBody = base::IsMd5Hex(base::Trim(resource.hash, "\"'"));
     return options;
 }
 
