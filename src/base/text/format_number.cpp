@@ -165,8 +165,13 @@ std::string DigitsOf(uint64_t value, int radix) {
 
 void AppendInteger(std::string& out, uint64_t bits, bool isSigned, size_t size, std::string_view style) {
     const bool negative = isSigned && static_cast<int64_t>(bits) < 0;
+    if (style.empty()) {
+        // Without a style, as most integers are written: straight into the text.
+        char buffer[24];
+        if (negative) out += '-';
+        return void(out.append(buffer, std::to_chars(buffer, std::end(buffer), negative ? 0 - bits : bits).ptr));
+    }
     const std::string digits = DigitsOf(negative ? 0 - bits : bits, 10);
-    if (style.empty()) return void(out.append(negative ? "-" : "").append(digits));
 
     const auto standard = AsStandard(style);
     if (standard && standard->letter == 'D') {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <charconv>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,10 +122,6 @@ private:
 };
 
 template <class T>
-constexpr bool IsCharacter = std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
-                             std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
-
-template <class T>
 LogValue LogValue::Of(const T& value) {
     if constexpr (std::is_same_v<T, LogValue>) {
         return value;
@@ -137,11 +131,6 @@ LogValue LogValue::Of(const T& value) {
         return {};
     } else if constexpr (std::is_same_v<T, bool>) {
         return {Kind::Boolean, base::ToText(value)};
-    } else if constexpr (std::is_integral_v<T> && !IsCharacter<T>) {
-        // The same digits as base::ToText, without its styles.
-        char digits[24];
-        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-        return {Kind::Number, std::string(digits, end)};
     } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, char>) {
         return {Kind::Number, base::ToText(value)};
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
