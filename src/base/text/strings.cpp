@@ -7,13 +7,18 @@
 namespace base {
 namespace {
 
+/// `firstLetter` begins the 26 ASCII letters that change: 'a' to make capitals, 'A' to make small letters.
+constexpr char ChangeAsciiCase(char byte, char firstLetter) {
+    return byte >= firstLetter && byte < firstLetter + 26 ? static_cast<char>(byte ^ ('a' ^ 'A')) : byte;
+}
+
 /// `firstLetter` begins the 26 ASCII letters that `map` changes. Most text is ASCII, which needs no tables.
 std::string ChangeCase(std::string_view text, char32_t (*map)(char32_t), char firstLetter) {
     std::string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         if (const char byte = text[at]; (byte & 0x80) == 0) {
-            out += byte >= firstLetter && byte < firstLetter + 26 ? static_cast<char>(byte ^ ('a' ^ 'A')) : byte;
+            out += ChangeAsciiCase(byte, firstLetter);
             ++at;
             continue;
         }
@@ -50,8 +55,8 @@ bool IsAscii(std::string_view text) {
 }
 
 bool EqualsAsciiIgnoreCase(std::string_view left, std::string_view right) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c ^ ('a' ^ 'A')) : c; };
-    return std::ranges::equal(left, right, [&](char a, char b) { return upper(a) == upper(b); });
+    return std::ranges::equal(left, right,
+                              [](char a, char b) { return ChangeAsciiCase(a, 'a') == ChangeAsciiCase(b, 'a'); });
 }
 
 }  // namespace
