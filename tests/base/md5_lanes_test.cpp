@@ -1,7 +1,9 @@
 #include "base/crypto/md5_lanes.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -16,6 +18,9 @@
 
 namespace base {
 namespace {
+
+constexpr size_t kStreamBound = 1024 * 1024;
+constexpr size_t kTotalBound = 8 * 1024 * 1024;
 
 // Around the padding's edges (55, 56, 63, 64, 65), across chunks of 64 KiB, and odd.
 constexpr size_t kLengths[] = {0, 1, 55, 56, 63, 64, 65, 127, 128, 1000, 64 * 1024 - 1, 64 * 1024 + 1, 200'003};
@@ -89,6 +94,49 @@ TEST(Md5Streams, AgreeWithOneStreamInUnevenPieces) {
     EXPECT_THROW(stream.AddFile(folder / "absent"), IoError);
 }
 
+TEST(Md5Streams, FillPassesAcrossChunksForEveryPieceAndOrderWithinTheirBounds) {
+    // Ten streams fed in turn, each in pieces of its own size, with bodies held whole waiting beside them: passes fill
+    // their lanes before any digest is wanted and take parts of chunks, and every stream stays within its bound and
+    // all of them within the total one. Then the digests in an order unlike that of the feeding.
+    const size_t pieces[] = {999, 64 * 1024, 100'003, 4096, 65, 300'000, 64 * 1024 + 64, 1, 200'000, 70'001};
+    constexpr size_t kStreams = std::size(pieces);
+    std::vector<std::string> bytes;
+    std::vector<std::unique_ptr<Md5Stream>> streams;
+    for (size_t i = 0; i < kStreams; ++i) {
+        bytes.push_back(Bytes(i == 7 ? 5'000 : 1'200'000 + i * 4'099, static_cast<uint32_t>(i)));
+        streams.push_back(std::make_unique<Md5Stream>());
+    }
+    std::vector<std::string> plain;
+    std::vector<OfferedBytes> offered;
+    for (size_t length : {256 * 1024, 100'001, 64}) {
+        plain.push_back(Bytes(length, static_cast<uint32_t>(length)));
+        offered.emplace_back(plain.back());
+    }
+    std::vector<size_t> fed(kStreams, 0);
+    size_t mostInAll = 0;
+    for (bool isFeeding = true; isFeeding;) {
+        isFeeding = false;
+        for (size_t i = 0; i < kStreams; ++i) {
+            const size_t size = std::min(bytes[i].size() - fed[i], pieces[i]);
+            streams[i]->Add(std::string_view(bytes[i]).substr(fed[i], size));
+            fed[i] += size;
+            isFeeding |= fed[i] < bytes[i].size();
+            ASSERT_LE(streams[i]->WaitingBytes(), kStreamBound) << i;
+            ASSERT_LE(Md5Stream::WaitingInAll(), kTotalBound) << i;
+            mostInAll = std::max(mostInAll, Md5Stream::WaitingInAll());
+        }
+    }
+    // Passes began before any digest was wanted, where a pass has lanes enough: each stream alone would have let 1 MiB
+    // wait.
+    if (Md5LaneWidth() >= 4) EXPECT_LT(mostInAll, kStreamBound * 3);
+    for (size_t k = 0; k < kStreams; ++k) {
+        const size_t i = (k * 3 + 2) % kStreams;
+        EXPECT_EQ(streams[i]->FinishHex(), Md5Hex(bytes[i])) << i;
+        if (k < offered.size()) EXPECT_EQ(Md5HexInLanes(offered[k].Bytes()), Md5Hex(plain[k])) << k;
+    }
+    EXPECT_EQ(Md5Stream::WaitingInAll(), 0);
+}
+
 TEST(Md5Streams, ShareLanesAcrossThreadsAndStayWithinTheirBounds) {
     // Each thread keeps many streams open at once, feeding them in turn, so that bytes wait in all of them and any
     // thread's pass takes those of others; some streams grow past their own bound and all together past the total one,
@@ -111,6 +159,8 @@ TEST(Md5Streams, ShareLanesAcrossThreadsAndStayWithinTheirBounds) {
                     streams[i]->Add(std::string_view(bytes[i]).substr(fed[i], size));
                     fed[i] += size;
                     isFeeding |= fed[i] < bytes[i].size();
+                    // Also while another thread's pass holds its bytes.
+                    if (streams[i]->WaitingBytes() > kStreamBound) failure = "past the bound of a stream";
                 }
             }
             // A body held whole shares passes with the bytes that wait, and they with it.

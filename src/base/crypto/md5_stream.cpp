@@ -1,8 +1,11 @@
 #include "base/crypto/md5_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -15,11 +18,19 @@ namespace base {
 namespace {
 
 constexpr size_t kChunkSize = 64 * 1024;
-constexpr size_t kChunkBlocks = kChunkSize / kMd5BlockSize;
-/// A stream with more than this waiting hashes its own, a chunk at a time. What waits below it may fill other passes.
+/// A stream has at most this waiting once its bytes are added: past it, it hashes what is over. What waits below it
+/// may fill other passes.
 constexpr size_t kStreamBound = 1024 * 1024;
-/// With more than this waiting in all streams, whoever adds hashes the largest.
+/// With more than this waiting in all streams, whoever adds hashes the largest down to half.
 constexpr size_t kTotalBound = 8 * 1024 * 1024;
+/// A pass costs about the same with three lanes or sixteen, so one begins on its own, before any digest is wanted,
+/// once this many streams have at least kFillLeast waiting each; it takes from each lane only as much as keeps that
+/// many full, and leaves the rest waiting for a fuller pass.
+constexpr size_t kFullLanes = 4;
+constexpr size_t kFillLeast = 128 * 1024;
+/// The most that one pass takes from a lane, so that a digest wanted from a stream in another thread's pass does not
+/// wait long.
+constexpr size_t kPassMost = 512 * 1024;
 /// Chunks kept for reuse: as many as may wait, and a few for the streams that fill them. Handed back to the allocator
 /// by one thread after another made them, they would scatter over the threads' arenas and raise the peak.
 constexpr size_t kSpareChunks = kTotalBound / kChunkSize + 32;
@@ -66,7 +77,8 @@ public:
         return chunk;
     }
 
-    /// Lets other passes take the chunk's whole blocks. With `mayHash`, hashes once too much waits.
+    /// Lets other passes take the chunk's whole blocks. With `mayHash`, hashes once too much waits, and when enough
+    /// streams have bytes waiting to fill a pass.
     void Push(Md5Stream& stream, Chunk chunk, bool mayHash) {
         Lock lock(_mutex);
         const size_t size = chunk.end - chunk.begin;
@@ -76,16 +88,24 @@ public:
         _waitingBytes += size;
         if (!mayHash) return;
         Pass pass;
-        while (!stream._isBusy && stream._waitingBytes > kStreamBound) Lead(pass, stream, lock);
-        while (_waitingBytes > kTotalBound) {
-            Md5Stream* largest = nullptr;
-            for (Md5Stream* other : _streams) {
-                if (other->_isBusy || other->_waiting.empty()) continue;
-                if (!largest || other->_waitingBytes > largest->_waitingBytes) largest = other;
+        // A pass of another thread that holds the stream's bytes is waited for, so that nothing grows past its bound.
+        while (stream._waitingBytes > kStreamBound) {
+            if (stream._isBusy) {
+                _settled.wait(lock);
+            } else {
+                Lead(pass, stream, lock, stream._waitingBytes - kStreamBound);
             }
-            if (!largest) return;
-            Lead(pass, *largest, lock);
         }
+        while (_waitingBytes > kTotalBound) {
+            Md5Stream* largest = Largest();
+            if (!largest) {
+                _settled.wait(lock);
+                continue;
+            }
+            Lead(pass, *largest, lock, HalfOf(largest->_waitingBytes));
+        }
+        // Without vectors a pass has two lanes, and nothing begins before it must.
+        if (Md5LaneWidth() >= kFullLanes && FillLevel() >= kFillLeast) Lead(pass, *Largest(), lock, 0);
     }
 
     /// Returns once every waiting block of the stream is hashed: in passes that it leads while it can, and by others
@@ -96,8 +116,8 @@ public:
         for (;;) {
             if (stream._isBusy) {
                 _settled.wait(lock);
-            } else if (!stream._waiting.empty()) {
-                Lead(pass, stream, lock);
+            } else if (stream._waitingBytes > 0) {
+                Lead(pass, stream, lock, stream._waitingBytes);
             } else {
                 return;
             }
@@ -118,6 +138,16 @@ public:
         _waitingBytes += whole;
     }
 
+    size_t WaitingOf(const Md5Stream& stream) {
+        const Lock lock(_mutex);
+        return stream._waitingBytes;
+    }
+
+    size_t WaitingInAll() {
+        const Lock lock(_mutex);
+        return _waitingBytes;
+    }
+
     std::string DigestOfHeld(std::string_view bytes) {
         const size_t whole = WholeOf(bytes);
         if (Md5Stream* offered = FindOffer(bytes)) {
@@ -133,55 +163,136 @@ public:
     }
 
 private:
-    struct Taken {
+    /// Whole blocks of one waiting chunk.
+    struct Piece {
+        const unsigned char* data;
+        size_t blocks;
+    };
+
+    /// A stream's lane in a pass: `bytes` in its pieces from `at` to `last`, in order.
+    struct Run {
         Md5Stream* stream;
         size_t bytes;
+        size_t at;
+        size_t last;
     };
 
     struct Pass {
-        std::vector<Md5Lane> lanes;
-        std::vector<Taken> taken;
         std::vector<Md5Stream*> ready;
+        std::vector<Run> runs;
+        std::vector<Piece> pieces;
+        std::vector<Md5Lane> lanes;
     };
 
-    /// A pass of the stream's first waiting chunk, with what waits in other streams in the other lanes, no more in any
-    /// lane than in the first. Hashes without the lock, then gives the streams back.
-    void Lead(Pass& pass, Md5Stream& lead, Lock& lock) {
-        const size_t blocks = Take(pass, lead, kChunkBlocks);
+    /// A pass of at least `need` bytes of the lead (or kPassMost), which has that many waiting, beside what waits in
+    /// other streams, in as many lanes as the processor has. Every lane takes as much from its stream, or all that
+    /// waits there if less: enough to keep kFullLanes lanes full, or more for the lead's need. A lane goes on across
+    /// its stream's chunks. Hashes without the lock, then gives the streams back.
+    void Lead(Pass& pass, Md5Stream& lead, Lock& lock, size_t need) {
+        pass.ready.push_back(&lead);
         for (Md5Stream* stream : _streams) {
-            if (!stream->_isBusy && !stream->_waiting.empty()) pass.ready.push_back(stream);
+            if (stream != &lead && !stream->_isBusy && stream->_waitingBytes > 0) pass.ready.push_back(stream);
         }
-        const size_t room = Md5LaneWidth() - 1;
-        if (pass.ready.size() > room) {
+        const auto byWaiting = [](const Md5Stream* a, const Md5Stream* b) {
+            return a->_waitingBytes > b->_waitingBytes;
+        };
+        const size_t width = Md5LaneWidth();
+        if (pass.ready.size() > width) {
             // The streams with the most waiting, so that what waits goes down fastest.
-            std::nth_element(
-                pass.ready.begin(), pass.ready.begin() + static_cast<ptrdiff_t>(room), pass.ready.end(),
-                [](const Md5Stream* a, const Md5Stream* b) { return a->_waitingBytes > b->_waitingBytes; });
-            pass.ready.resize(room);
+            std::nth_element(pass.ready.begin() + 1, pass.ready.begin() + static_cast<ptrdiff_t>(width),
+                             pass.ready.end(), byWaiting);
+            pass.ready.resize(width);
         }
-        for (Md5Stream* stream : pass.ready) Take(pass, *stream, blocks);
+        size_t fill = 0;
+        if (pass.ready.size() >= kFullLanes) {
+            std::nth_element(pass.ready.begin(), pass.ready.begin() + kFullLanes - 1, pass.ready.end(), byWaiting);
+            fill = pass.ready[kFullLanes - 1]->_waitingBytes;
+        }
+        const size_t most = std::min(std::max(need, fill), kPassMost);
+        for (Md5Stream* stream : pass.ready) Take(pass, *stream, std::min(most, stream->_waitingBytes));
         lock.unlock();
-        AdvanceMd5(pass.lanes);
+        Hash(pass);
         lock.lock();
-        for (const Taken& taken : pass.taken) {
-            Md5Stream& stream = *taken.stream;
-            Chunk& front = stream._waiting.front();
-            front.begin += taken.bytes;
-            stream._waitingBytes -= taken.bytes;
-            _waitingBytes -= taken.bytes;
-            if (front.begin == front.end) {
-                Recycle(std::move(front.owned));
-                stream._waiting.pop_front();
+        for (const Run& run : pass.runs) {
+            Md5Stream& stream = *run.stream;
+            for (size_t left = run.bytes; left > 0;) {
+                Chunk& front = stream._waiting.front();
+                const size_t count = std::min(left, front.end - front.begin);
+                front.begin += count;
+                left -= count;
+                if (front.begin == front.end) {
+                    Recycle(std::move(front.owned));
+                    stream._waiting.pop_front();
+                }
             }
+            stream._waitingBytes -= run.bytes;
+            _waitingBytes -= run.bytes;
             stream._isBusy = false;
         }
         _settled.notify_all();
-        pass.lanes.clear();
-        pass.taken.clear();
         pass.ready.clear();
+        pass.runs.clear();
+        pass.pieces.clear();
+    }
+
+    /// The first `bytes` that wait in the stream, whole blocks across its chunks.
+    static void Take(Pass& pass, Md5Stream& stream, size_t bytes) {
+        stream._isBusy = true;
+        const size_t first = pass.pieces.size();
+        for (size_t i = 0, left = bytes; left > 0; ++i) {
+            const Chunk& chunk = stream._waiting[i];
+            const size_t count = std::min(left, chunk.end - chunk.begin);
+            pass.pieces.push_back({chunk.data + chunk.begin, count / kMd5BlockSize});
+            left -= count;
+        }
+        pass.runs.push_back({&stream, bytes, first, pass.pieces.size()});
+    }
+
+    /// Advances every run in steps as long as the shortest piece at hand, so that a lane goes on across its chunks.
+    static void Hash(Pass& pass) {
+        std::vector<Md5Lane>& lanes = pass.lanes;
+        for (;;) {
+            size_t step = SIZE_MAX;
+            for (const Run& run : pass.runs) {
+                if (run.at < run.last) step = std::min(step, pass.pieces[run.at].blocks);
+            }
+            if (step == SIZE_MAX) return;
+            lanes.clear();
+            for (Run& run : pass.runs) {
+                if (run.at == run.last) continue;
+                Piece& piece = pass.pieces[run.at];
+                lanes.push_back({&run.stream->_state, piece.data, step});
+                piece.data += step * kMd5BlockSize;
+                piece.blocks -= step;
+                if (piece.blocks == 0) ++run.at;
+            }
+            AdvanceMd5(lanes);
+        }
+    }
+
+    /// The stream with the most waiting that no pass holds, if any.
+    Md5Stream* Largest() const {
+        Md5Stream* largest = nullptr;
+        for (Md5Stream* stream : _streams) {
+            if (stream->_isBusy || stream->_waitingBytes == 0) continue;
+            if (!largest || stream->_waitingBytes > largest->_waitingBytes) largest = stream;
+        }
+        return largest;
+    }
+
+    /// How much waits in the kFullLanes-th fullest stream that no pass holds.
+    size_t FillLevel() const {
+        std::array<size_t, kFullLanes> top{};
+        for (const Md5Stream* stream : _streams) {
+            if (stream->_isBusy || stream->_waitingBytes <= top.back()) continue;
+            top.back() = stream->_waitingBytes;
+            std::sort(top.begin(), top.end(), std::greater());
+        }
+        return top.back();
     }
 
     static size_t WholeOf(std::string_view bytes) { return bytes.size() / kMd5BlockSize * kMd5BlockSize; }
+    static size_t HalfOf(size_t bytes) { return std::max(bytes / 2 / kMd5BlockSize * kMd5BlockSize, kMd5BlockSize); }
 
     Md5Stream* FindOffer(std::string_view bytes) {
         if (bytes.empty()) return nullptr;
@@ -190,16 +301,6 @@ private:
             if (stream->_offered.data() == bytes.data() && stream->_offered.size() == bytes.size()) return stream;
         }
         return nullptr;
-    }
-
-    /// Up to `blocks` of the stream's first waiting chunk, which holds whole blocks only.
-    static size_t Take(Pass& pass, Md5Stream& stream, size_t blocks) {
-        const Chunk& front = stream._waiting.front();
-        const size_t count = std::min(blocks, (front.end - front.begin) / kMd5BlockSize);
-        stream._isBusy = true;
-        pass.lanes.push_back({&stream._state, front.data + front.begin, count});
-        pass.taken.push_back({&stream, count * kMd5BlockSize});
-        return count;
     }
 
     void Recycle(std::unique_ptr<unsigned char[]> bytes) {
@@ -254,6 +355,10 @@ std::string Md5Stream::Finish() {
 }
 
 std::string Md5Stream::FinishHex() { return ToHex(Finish()); }
+
+size_t Md5Stream::WaitingBytes() const { return Md5Lanes::Get().WaitingOf(*this); }
+
+size_t Md5Stream::WaitingInAll() { return Md5Lanes::Get().WaitingInAll(); }
 
 struct OfferedBytes::Held {
     std::string bytes;

@@ -12,8 +12,9 @@ namespace base {
 
 /// An MD5 digest whose bytes may wait, copied, to be hashed later in one pass with other streams' bytes, each stream in
 /// a lane of its own. Whoever needs a digest, or has too many bytes waiting, hashes its own waiting bytes and fills the
-/// other lanes with what waits in other streams. So the threads that add and finish do all the work, and nothing is
-/// handed from one thread to another. What waits in all streams together is bounded.
+/// other lanes with what waits in other streams; and whoever adds while several streams have enough waiting to fill a
+/// pass hashes as much of each as keeps those lanes full. So the threads that add and finish do all the work, and
+/// nothing is handed from one thread to another. What waits in each stream and in all together is bounded.
 ///
 /// For one thread at a time, like Digest, which may differ from call to call.
 class Md5Stream {
@@ -36,6 +37,12 @@ public:
     /// The digest of everything added, after which it starts afresh.
     [[nodiscard]] std::string Finish();
     [[nodiscard]] std::string FinishHex();
+
+    /// The bytes of this stream that wait to be hashed: at most 1 MiB once Add returns.
+    [[nodiscard]] size_t WaitingBytes() const;
+    /// The bytes that wait in all streams, copied or held whole: at most 8 MiB once an Add returns, while no other
+    /// thread adds.
+    [[nodiscard]] static size_t WaitingInAll();
 
 private:
     friend class Md5Lanes;
