@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/crypto/cipher.h"
 #include "base/crypto/digest.h"
@@ -103,6 +105,24 @@ TEST(Signatures, HoldOnlyForTheirMessageAndKey) {
 TEST(Uuids, AreWellFormedAndFresh) {
     EXPECT_TRUE(Pattern("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$").IsMatch(NewUuid()));
     EXPECT_NE(NewUuid(), NewUuid());
+
+    // A forked child gives none of those that its parent gives next.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    if (fork() == 0) {
+        std::string mine;
+        for (int i = 0; i < 4; ++i) mine += NewUuid();
+        _exit(write(ends[1], mine.data(), mine.size()) == static_cast<ssize_t>(mine.size()) ? 0 : 1);
+    }
+    std::string parents;
+    for (int i = 0; i < 4; ++i) parents += NewUuid();
+    std::string childs(parents.size(), '\0');
+    EXPECT_EQ(read(ends[0], childs.data(), childs.size()), static_cast<ssize_t>(childs.size()));
+    wait(nullptr);
+    close(ends[0]);
+    close(ends[1]);
+    for (size_t at = 0; at < parents.size(); at += 36)
+        EXPECT_EQ(parents.find(childs.substr(at, 36)), std::string::npos);
 }
 
 }  // namespace

@@ -162,6 +162,11 @@ TEST_F(Files, WritingAndMovingMakeFoldersAndReplaceTargets) {
     EXPECT_THROW((void)ReadFile(folder / "a"), IoError);
     EXPECT_THROW((void)ListFiles(folder / "missing"), IoError);
     EXPECT_FALSE(FileExists(folder / "a"));
+
+    // A folder in the way is not replaced, and the file stays where it was.
+    folder.Write("d/inside", "x");
+    EXPECT_THROW(MoveFile(folder / "z", folder / "d"), IoError);
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("d/inside", "x"), Pair("z", "12\0"sv)));
 }
 
 TEST_F(Files, AMoveBetweenDisksCopies) {

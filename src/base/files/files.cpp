@@ -39,6 +39,18 @@ int Unlink(const std::string& path) {
     return error == ENOENT || error == ENOTDIR ? 0 : error;
 }
 
+/// Where a file stands at `to`, the two trade places and the old one is deleted. A rename over it would have ext4 write
+/// the new file's data out at once, which for a record replaced many times a second (the progress file) wrote more to
+/// the disk than all the files that it records, only to free it again.
+long Rename(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
+        if (unlink(from) == 0 || errno == ENOENT) return 0;
+        // What stood there is no file, such as a folder. It goes back, and the rename fails as it would have.
+        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) != 0) return -1;
+    }
+    return rename(from, to);
+}
+
 bool IsLink(const std::string& path) {
     std::error_code ignored;
     return fs::is_symlink(path, ignored);
@@ -145,7 +157,7 @@ void CopyFile(const std::string& from, const std::string& to, Flush flush) {
 
 void MoveFile(const std::string& from, const std::string& to) {
     const auto attempt = [&] {
-        return Attempt(FileOperation::Rename, to, [&] { return rename(from.c_str(), to.c_str()); });
+        return Attempt(FileOperation::Rename, to, [&] { return Rename(from.c_str(), to.c_str()); });
     };
     int error = attempt();
     if (error == ENOENT && StatusOf(from)) {

@@ -113,7 +113,7 @@ FileWriter::~FileWriter() {
     if (_descriptor >= 0) close(_descriptor);
 }
 
-void FileWriter::Write(std::string_view bytes) {
+void FileWriter::Write(std::string_view bytes, Flush flush) {
     const bool isLarge = bytes.size() >= kLargeWrite;
     while (!bytes.empty()) {
         ssize_t count = 0;
@@ -122,7 +122,7 @@ void FileWriter::Write(std::string_view bytes) {
         bytes.remove_prefix(count);
     }
     // Sets the disk to work now, so that a later flush has little left to wait for. That flush still gets any error.
-    if (isLarge) sync_file_range(_descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (isLarge && flush != Flush::Lazy) sync_file_range(_descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void FileWriter::Sync() {

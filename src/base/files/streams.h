@@ -10,11 +10,14 @@
 namespace base {
 
 /// When replaced contents must have reached the disk.
-enum class Flush : bool {
+enum class Flush : uint8_t {
     /// Before the call returns.
     Durable,
     /// By a later `SyncFileSystem`, which serves a whole batch. A kill still leaves the old file or the new.
     Deferred,
+    /// When the system likes, for a record that a newer one soon replaces: a large write does not set the disk to work
+    /// at once. A kill still leaves the old file or the new.
+    Lazy,
 };
 
 /// An open file to read from.
@@ -52,7 +55,8 @@ public:
 
     [[nodiscard]] const std::string& Path() const { return _path; }
 
-    void Write(std::string_view bytes);
+    /// A large write sets the disk to work at once, unless the file's flush is `Lazy`.
+    void Write(std::string_view bytes, Flush flush = Flush::Deferred);
     /// Returns once what was written is on the disk.
     void Sync();
     /// Reports the late errors that the destructor cannot.
@@ -81,7 +85,7 @@ public:
 
     [[nodiscard]] const std::string& TemporaryPath() const { return _writer.Path(); }
 
-    void Write(std::string_view bytes) { _writer.Write(bytes); }
+    void Write(std::string_view bytes, Flush flush = Flush::Deferred) { _writer.Write(bytes, flush); }
     void Commit(Flush flush = Flush::Durable);
     /// Closes and removes the temporary, also a kept one.
     void Discard();
@@ -103,7 +107,7 @@ public:
     /// made.
     [[nodiscard]] static std::optional<NewFile> TryCreate(std::string path);
 
-    void Write(std::string_view bytes) { _writer.Write(bytes); }
+    void Write(std::string_view bytes, Flush flush = Flush::Deferred) { _writer.Write(bytes, flush); }
     /// False, with nothing named, when something came to the path meanwhile or the system would not name the file.
     [[nodiscard]] bool Commit(Flush flush = Flush::Durable);
 

@@ -54,6 +54,7 @@ void ZORVLogWriter::Flush() {
     writeCollected();
     CollectQueued();
     writeCollected();
+    if (auto reason = CloseFile()) failure = std::move(reason);
     // The console's listeners may run on this thread, and flush or end the log themselves.
     lock.unlock();
     if (failure) engine::Console::Error("[ZORVLogger] Failed to write log (sync): " + *failure);
@@ -75,6 +76,11 @@ void ZORVLogWriter::WriteLoop() {
             if (WriteNextBatch()) continue;
         } catch (const std::exception& error) {
             engine::Console::Error(base::Concat("[ZORVLogger] Write loop error: ", error.what()));
+        }
+        {
+            const std::scoped_lock lock(_fileLock);
+            if (const auto failure = CloseFile())
+                engine::Console::Error("[ZORVLogger] Failed to write log: " + *failure);
         }
         Rest();
     }
@@ -111,12 +117,30 @@ std::string ZORVLogWriter::TakeBatch() {
     return batch;
 }
 
-std::optional<std::string> ZORVLogWriter::Append(const std::string& batch) const {
+std::optional<std::string> ZORVLogWriter::Append(const std::string& batch) {
     try {
-        const std::string name = base::Format("ZORV_{0:yyyyMMdd}.log", base::DateTime::Now());
-        base::AppendFile(base::JoinPath(_logDirectory, name), batch);
+        std::string name = base::Format("ZORV_{0:yyyyMMdd}.log", base::DateTime::Now());
+        if (!_file || name != _fileName) {
+            _file.reset();
+            _file.emplace(base::JoinPath(_logDirectory, name), base::FileWriter::Mode::Append);
+            _fileName = std::move(name);
+        }
+        _file->Write(batch);
         return std::nullopt;
     } catch (const std::exception& error) {
+        _file.reset();
+        return error.what();
+    }
+}
+
+std::optional<std::string> ZORVLogWriter::CloseFile() {
+    if (!_file) return std::nullopt;
+    try {
+        _file->Close();
+        _file.reset();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        _file.reset();
         return error.what();
     }
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "base/files/streams.h"
+
 namespace lumbra::ZORVLogger {
 
 /// Appends entries to the daily file of a folder, on a thread of its own. Any thread may use it, and queueing takes no
@@ -48,11 +50,13 @@ private:
     /// False when the queue was empty.
     bool WriteNextBatch();
 
-    // These three need the file lock.
+    // These four need the file lock.
     void CollectQueued();
     std::string TakeBatch();
     /// Gives the reason of a failure.
-    [[nodiscard]] std::optional<std::string> Append(const std::string& batch) const;
+    [[nodiscard]] std::optional<std::string> Append(const std::string& batch);
+    /// Once the queue is written. The same.
+    [[nodiscard]] std::optional<std::string> CloseFile();
 
     const std::string _logDirectory;
     /// What has been queued since the last collection, newest first.
@@ -63,6 +67,9 @@ private:
     std::mutex _fileLock;
     /// Collected and not yet written, oldest first.
     Item* _collected = nullptr;
+    /// The day's file, open while the writer drains the queue: one opening serves every batch of a drain.
+    std::optional<base::FileWriter> _file;
+    std::string _fileName;
 
     std::mutex _restLock;
     std::condition_variable _disposal;

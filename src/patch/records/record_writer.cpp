@@ -37,7 +37,7 @@ Task<> RecordWriter::WriteWaiting() {
         const Request request = *std::exchange(_waiting, std::nullopt);
         const double began = engine::Time::Real();
         const WriteResult result = co_await engine::RunOnPool([path = request.path, text = request.text, gate = _gate] {
-            return WriteBodyNow(path, text(), {.gate = gate});
+            return WriteBodyNow(path, text(), {.gate = gate, .flush = base::Flush::Lazy});
         });
         engine::Guarded([&] { request.onEnded(result ? std::nullopt : std::optional<Error>(result.message)); });
         const double rest = RestAfter(engine::Time::Real() - began);

@@ -61,13 +61,13 @@ WriteResult WriteBodyNow(const std::string& path, std::string_view body, const W
         const WriteGate gate = options.gate.value_or(WriteGate());
         const WriteResult abandoned{Abandoned, "The download has ended."};
         if (auto file = base::NewFile::TryCreate(path)) {
-            file->Write(body);
+            file->Write(body, options.flush);
             bool isNamed = false;
             if (!gate.Pass([&] { isNamed = file->Commit(options.flush); })) return abandoned;
             if (isNamed) return {};
         }
         base::StagedFile file(path);
-        file.Write(body);
+        file.Write(body, options.flush);
         if (!gate.Pass([&] { file.Commit(options.flush); })) return abandoned;
         return {};
     } catch (const std::exception& error) {
