@@ -80,7 +80,7 @@ TEST_F(Files, ANewFileIsSeenWholeOrNotAtAll) {
     int status = 0;
     wait(&status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child wrote no file";
-    EXPECT_FALSE(NewFile::TryCreate(folder.Write("old", "o")));
+    folder.Write("old", "o");
 
     int step = 0;
     do {
@@ -104,11 +104,15 @@ TEST_F(Files, ANewFileIsSeenWholeOrNotAtAll) {
     EXPECT_GT(step, 6);
     faults.Heal();
 
+    // What stands at the path, there first or come meanwhile, is replaced whole, and only a folder stops it.
     auto late = NewFile::TryCreate(folder / "rival");
     late->Write("late");
     folder.Write("rival", "first");
-    EXPECT_FALSE(late->Commit());
-    EXPECT_EQ(folder.Read("rival"), "first");
+    EXPECT_TRUE(late->Commit());
+    auto blocked = NewFile::TryCreate(folder / "a");
+    blocked->Write("x");
+    EXPECT_THROW((void)blocked->Commit(), IoError);
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("a/b/new", fresh), Pair("old", "o"), Pair("rival", "late")));
 
     // Where the file system makes no nameless file, or a rule forbids the link, the caller writes another way.
     SetFileFaultHook([](FileOperation operation, auto&) { return operation == FileOperation::Open ? EOPNOTSUPP : 0; });

@@ -165,8 +165,6 @@ void StagedFile::Commit(Flush flush) {
 }
 
 std::optional<NewFile> NewFile::TryCreate(std::string path) {
-    struct stat status{};
-    if (lstat(path.c_str(), &status) == 0) return std::nullopt;
     const std::string folder = FolderOf(path);
     int descriptor = -1;
     const int error = OpenMakingFolder(path, folder, [&] {
@@ -181,11 +179,27 @@ std::optional<NewFile> NewFile::TryCreate(std::string path) {
 bool NewFile::Commit(Flush flush) {
     if (flush == Flush::Durable) _writer.Sync();
     const std::string own = Format("/proc/self/fd/{0}", _writer._descriptor);
+    const auto link = [&](const std::string& name) {
+        return Attempt(FileOperation::Rename, name,
+                       [&] { return linkat(AT_FDCWD, own.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW); });
+    };
     const std::string& path = _writer.Path();
-    const int error = Attempt(FileOperation::Rename, path,
-                              [&] { return linkat(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW); });
+    int error = link(path);
+    if (error == EEXIST) {
+        // Something stands there. The file is named beside it and takes its place in one step.
+        const std::string temporary = TemporaryBeside(path);
+        error = link(temporary);
+        if (error == 0) {
+            try {
+                MoveFile(temporary, path);
+            } catch (const IoError&) {
+                TryDeleteFile(temporary);
+                throw;
+            }
+        }
+    }
     // Without the process's own folder of descriptors, or where a rule forbids the link, the file cannot be named.
-    if (error == EEXIST || error == ENOENT || error == EPERM || error == EACCES) return false;
+    if (error == ENOENT || error == EPERM || error == EACCES) return false;
     CheckIo(error, "create", path);
     try {
         _writer.Close();

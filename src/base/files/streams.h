@@ -98,17 +98,17 @@ private:
     bool _isSettled = false;
 };
 
-/// A file where none stood, written without a name and given its own by `Commit`: no one, not even the next start after
-/// a kill, sees it cut. Without a `Commit` it is gone. It costs the folder one entry, where a `StagedFile` costs two
+/// A file written without a name and given its own by `Commit`: no one, not even the next start after a kill, sees it
+/// cut. Without a `Commit` it is gone. Where none stood it costs the folder one entry, where a `StagedFile` costs two
 /// and a rename.
 class NewFile {
 public:
-    /// Absent when something stands at `path`, or the system makes no file without a name there. Missing folders are
-    /// made.
+    /// Absent when the system makes no file without a name there. Missing folders are made.
     [[nodiscard]] static std::optional<NewFile> TryCreate(std::string path);
 
     void Write(std::string_view bytes, Flush flush = Flush::Deferred) { _writer.Write(bytes, flush); }
-    /// False, with nothing named, when something came to the path meanwhile or the system would not name the file.
+    /// Replaces what stands at the path as `MoveFile` does. False, with nothing named, when the system would not name
+    /// the file.
     [[nodiscard]] bool Commit(Flush flush = Flush::Durable);
 
 private:
