@@ -40,8 +40,8 @@ int Unlink(const std::string& path) {
 }
 
 /// Where a file stands at `to`, the two trade places and the old one is deleted. A rename over it would have ext4 write
-/// the new file's data out at once, which for a record replaced many times a second (the progress file) wrote more to
-/// the disk than all the files that it records, only to free it again.
+/// the new file's data out at once, which for a record replaced many times a second, such as the progress file, wrote
+/// tens of MiB a run to the disk only to free them again.
 long Rename(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
         if (unlink(from) == 0 || errno == ENOENT) return 0;
