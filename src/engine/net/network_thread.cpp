@@ -1,12 +1,18 @@
 #include "engine/net/network_thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "engine/net/exchange.h"
 
@@ -16,6 +22,11 @@ namespace {
 constexpr long kKeptConnections = 64;
 constexpr double kLongestSleep = 3600;
 
+using Clock = std::chrono::steady_clock;
+
+/// libcurl names the sockets to watch and when to call it back; the thread waits on them and on its own wake-up alone,
+/// and hands libcurl only the sockets that are ready, so that a transfer costs nothing on a pass that does not touch
+/// it.
 class Worker {
 public:
     Worker() {
@@ -23,6 +34,12 @@ public:
         _multi = curl_multi_init();
         // The default follows the number of running transfers, and so closes connections between two bursts.
         curl_multi_setopt(_multi, CURLMOPT_MAXCONNECTS, kKeptConnections);
+        curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &Worker::Watch);
+        curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &Worker::SetTimer);
+        curl_multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
+        _wakeUp = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        _watched.push_back({.fd = _wakeUp, .events = POLLIN});
         _thread = std::thread([this] { Run(); });
     }
 
@@ -34,6 +51,7 @@ public:
             Wake();
         }
         _thread.join();
+        close(_wakeUp);
     }
 
     void Add(std::shared_ptr<Transfer> transfer) {
@@ -43,7 +61,10 @@ public:
         if (_arrivals.size() == 1) Wake();
     }
 
-    void Wake() { curl_multi_wakeup(_multi); }
+    void Wake() const {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(_wakeUp, &one, sizeof(one));
+    }
 
     /// Waits for a pass of the transfers that begins after the call, and skips at its end.
     void Skip(double seconds) {
@@ -59,14 +80,18 @@ private:
 
     void Run() {
         PrepareThread();
+        double sleep = 0;
         while (!_stopping) {
+            Wait(sleep);
             const auto skips = Admit();
-            int running = 0;
-            curl_multi_perform(_multi, &running);
+            // What the sockets hold by the time that the skip was asked for must be read before it.
+            if (skips.upTo != _skipsDone) Wait(0);
+            Act();
             FinishEnded();
             ApplySkips(skips);
-            const double sleep = std::clamp(TendAll() - NetworkTime(), 0.0, kLongestSleep);
-            curl_multi_poll(_multi, nullptr, 0, static_cast<int>(std::ceil(sleep * 1000)), nullptr);
+            sleep = TendAll() - NetworkTime();
+            if (_timer) sleep = std::min(sleep, std::chrono::duration<double>(*_timer - Clock::now()).count());
+            sleep = std::clamp(sleep, 0.0, kLongestSleep);
         }
         Admit();
         while (!_exchanges.empty()) Retire(_exchanges.begin(), CURLE_RECV_ERROR);
@@ -81,6 +106,65 @@ private:
         sigemptyset(&signals);
         sigaddset(&signals, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    }
+
+    static int Watch(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        auto& watched = static_cast<Worker*>(self)->_watched;
+        auto entry = std::ranges::find(watched, socket, &pollfd::fd);
+        if (what == CURL_POLL_REMOVE) {
+            if (entry != watched.end()) watched.erase(entry);
+            return 0;
+        }
+        const auto events =
+            static_cast<short>(((what & CURL_POLL_IN) != 0 ? POLLIN : 0) | ((what & CURL_POLL_OUT) != 0 ? POLLOUT : 0));
+        if (entry == watched.end()) {
+            watched.push_back({.fd = socket, .events = events});
+        } else {
+            entry->events = events;
+        }
+        return 0;
+    }
+
+    static int SetTimer(CURLM*, long milliseconds, void* self) {
+        auto& timer = static_cast<Worker*>(self)->_timer;
+        if (milliseconds < 0) {
+            timer.reset();
+        } else {
+            timer = Clock::now() + std::chrono::milliseconds(milliseconds);
+        }
+        return 0;
+    }
+
+    /// Notes the sockets that are ready, once they are or `seconds` have passed, and takes the wake-ups.
+    void Wait(double seconds) {
+        const int milliseconds = static_cast<int>(std::ceil(seconds * 1000));
+        _ready.clear();
+        if (poll(_watched.data(), _watched.size(), milliseconds) <= 0) return;
+        for (const auto& each : _watched) {
+            if (each.revents == 0) continue;
+            if (each.fd == _wakeUp) {
+                uint64_t count = 0;
+                [[maybe_unused]] const auto taken = read(_wakeUp, &count, sizeof(count));
+                continue;
+            }
+            int bits = 0;
+            if ((each.revents & (POLLIN | POLLHUP)) != 0) bits |= CURL_CSELECT_IN;
+            if ((each.revents & POLLOUT) != 0) bits |= CURL_CSELECT_OUT;
+            if ((each.revents & (POLLERR | POLLNVAL)) != 0) bits |= CURL_CSELECT_ERR;
+            _ready.push_back({each.fd, bits});
+        }
+    }
+
+    /// Has libcurl take what the ready sockets hold, and do what was due by now.
+    void Act() {
+        int running = 0;
+        // Acting on one socket changes the list that the others were found in, so they were noted apart.
+        for (const auto& [socket, bits] : _ready) curl_multi_socket_action(_multi, socket, bits, &running);
+        // The timer goes off once: libcurl sets it again if it is to.
+        if (_timer && *_timer <= Clock::now()) {
+            _timer.reset();
+            curl_multi_socket_action(_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        }
     }
 
     struct Skips {
@@ -150,6 +234,11 @@ private:
     }
 
     CURLM* _multi;
+    int _wakeUp;
+    /// The wake-up first, then the sockets that libcurl watches.
+    std::vector<pollfd> _watched;
+    std::vector<std::pair<curl_socket_t, int>> _ready;
+    std::optional<Clock::time_point> _timer;
     Exchanges _exchanges;
     std::vector<CURL*> _spareHandles;
     std::mutex _arrivalsLock;
