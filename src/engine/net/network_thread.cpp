@@ -150,9 +150,11 @@ private:
             int bits = 0;
             if ((each.revents & (POLLIN | POLLHUP)) != 0) bits |= CURL_CSELECT_IN;
             if ((each.revents & POLLOUT) != 0) bits |= CURL_CSELECT_OUT;
-            if ((each.revents & (POLLERR | POLLNVAL)) != 0) bits |= CURL_CSELECT_ERR;
-            _ready.push_back({each.fd, bits});
+            if ((each.revents & POLLERR) != 0) bits |= CURL_CSELECT_ERR;
+            if (bits != 0) _ready.push_back({each.fd, bits});
         }
+        // A socket closed without a word would be reported on every pass, and the thread would never sleep.
+        std::erase_if(_watched, [](const pollfd& each) { return (each.revents & POLLNVAL) != 0; });
     }
 
     /// Has libcurl take what the ready sockets hold, and do what was due by now.

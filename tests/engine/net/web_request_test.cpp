@@ -1,6 +1,10 @@
 #include "engine/net/web_request.h"
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -25,6 +29,20 @@ std::string Bytes(size_t size) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
     return bytes;
+}
+
+/// Nanoseconds that the network thread has run.
+uint64_t NetworkThreadTime() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "network") continue;
+        uint64_t ran = 0;
+        std::ifstream(task.path() / "schedstat") >> ran;
+        return ran;
+    }
+    ADD_FAILURE() << "no network thread";
+    return 0;
 }
 
 struct Collector : DownloadHandler {
@@ -247,6 +265,22 @@ TEST_F(WebRequestTest, TimesOutAsAWholeOrWhenIdle) {
     EXPECT_TRUE(Run(idle).TimedOut());
     server.Release();
     EXPECT_TRUE(Run(patient).Succeeded());
+}
+
+// After a connection is reused and while a socket waits, nothing is due, so the thread must not turn.
+TEST_F(WebRequestTest, SleepsWhileNothingIsDue) {
+    server.Answer("/silent", {.stall = true});
+    server.Serve("/a", "a");
+    for (int round = 0; round < 2; ++round) EXPECT_TRUE(Run(Get("/a")).Succeeded());
+    const auto waiting = Get("/silent").Send();
+    AwaitStall();
+    const uint64_t ranBefore = NetworkThreadTime();
+    const auto began = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began);
+    EXPECT_LT(NetworkThreadTime() - ranBefore, static_cast<uint64_t>(elapsed.count()) / 10);
+    server.Release();
+    EXPECT_TRUE(Run(waiting).Succeeded());
 }
 
 TEST_F(WebRequestTest, IsAbortedByHandByItsRoutineAndByTheShutDown) {
