@@ -21,6 +21,17 @@ protected:
     void Add(CallbackBase handler);
     void Remove(const CallbackBase& handler);
 
+    /// The living handlers, each copied once, as the callback type that the event holds.
+    template <class Handler>
+    [[nodiscard]] std::vector<Handler> AliveAs() const {
+        std::vector<Handler> alive;
+        alive.reserve(_handlers.size());
+        for (const CallbackBase& handler : _handlers) {
+            if (handler.IsAlive()) static_cast<CallbackBase&>(alive.emplace_back()) = handler;
+        }
+        return alive;
+    }
+
 private:
     std::vector<CallbackBase> _handlers;
 };
@@ -43,11 +54,7 @@ public:
     }
 
     /// For a caller that guards each call by itself.
-    [[nodiscard]] std::vector<Handler> Snapshot() const {
-        std::vector<Handler> handlers;
-        for (CallbackBase& handler : Handlers()) static_cast<CallbackBase&>(handlers.emplace_back()) = handler;
-        return handlers;
-    }
+    [[nodiscard]] std::vector<Handler> Snapshot() const { return AliveAs<Handler>(); }
 };
 
 }  // namespace base

@@ -76,15 +76,18 @@ std::string Unescape(std::string_view text, BadEscapes bad) {
 }
 
 std::string PercentEncode(std::string_view text, std::string_view keep) {
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
     std::string out;
-    for (const char c : text) {
-        if (IsAsciiLetter(c) || IsAsciiDigit(c) || Contains("-._~", {&c, 1}) || Contains(keep, {&c, 1})) {
-            out += c;
-        } else {
-            AppendText(out += '%', static_cast<uint8_t>(c), "X2");
-        }
+    out.reserve(text.size());
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsAsciiLetter(c) || IsAsciiDigit(c) || Contains("-._~", {&c, 1}) || Contains(keep, {&c, 1})) continue;
+        const auto byte = static_cast<uint8_t>(c);
+        out.append(text.substr(plain, i - plain)).append({'%', kHexDigits[byte >> 4], kHexDigits[byte & 15]});
+        plain = i + 1;
     }
-    return out;
+    return out.append(text.substr(plain));
 }
 
 std::string PercentEncodeUrl(std::string_view url) { return PercentEncode(url, ":/?#[]@!$&'()*+,;=%"); }

@@ -46,14 +46,32 @@ std::string ReadPackageEntry(const std::string& package, const std::string& entr
     return bytes;
 }
 
-}  // namespace
-
-std::optional<std::string> HostOf(std::string_view url) {
+std::optional<std::string> ParseHost(std::string_view url) {
     const std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
     if (curl_url_set(parsed.get(), CURLUPART_URL, EscapeUrl(url).c_str(), 0) != CURLUE_OK) return std::nullopt;
     const auto scheme = PartOf(parsed.get(), CURLUPART_SCHEME);
     if (scheme != "http" && scheme != "https") return std::nullopt;
     return PartOf(parsed.get(), CURLUPART_HOST);
+}
+
+}  // namespace
+
+std::optional<std::string> HostOf(std::string_view url) {
+    // Once escaped, what follows the authority holds only characters that the parser takes as they are, so the answer
+    // for one URL holds for all under the same scheme and authority; a run asks it for every request to its mirror.
+    constexpr size_t kLongestRemembered = 64 << 10;
+    const auto scheme = url.find("://");
+    const auto isSchemeCharacter = [](char c) {
+        return base::IsAsciiLetter(c) || base::IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+    };
+    if (scheme == url.npos || scheme == 0 || !std::ranges::all_of(url.substr(0, scheme), isSchemeCharacter) ||
+        url.size() > kLongestRemembered) {
+        return ParseHost(url);
+    }
+    const std::string_view authority = url.substr(0, std::min(url.find_first_of("/?", scheme + 3), url.size()));
+    thread_local std::optional<std::pair<std::string, std::optional<std::string>>> last;
+    if (!last || last->first != authority) last.emplace(authority, ParseHost(url));
+    return last->second;
 }
 
 std::string EscapeUrl(std::string_view url) {

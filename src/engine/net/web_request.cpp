@@ -293,10 +293,14 @@ WebRequest WebRequest::Put(std::string url, std::string body) {
 }
 
 WebRequest& WebRequest::SetHeader(std::string name, std::string value) {
-    if (name.empty() || name.find_first_of(":\r\n") != name.npos || value.find_first_of("\r\n") != value.npos) {
+    const auto endsLine = [](char c) { return c == '\r' || c == '\n'; };
+    if (name.empty() || std::ranges::any_of(name, [&](char c) { return c == ':' || endsLine(c); }) ||
+        std::ranges::any_of(value, endsLine)) {
         throw base::ArgumentError("The header '" + name + "' has characters that a header cannot hold.");
     }
     auto& headers = _state->Unsent().headers;
+    // A request has a few, which would otherwise be moved each time that the list grows.
+    if (headers.capacity() == 0) headers.reserve(4);
     const auto same = std::ranges::find_if(headers, [&](auto& old) { return base::EqualsIgnoreCase(old.first, name); });
     (same == headers.end() ? headers.emplace_back() : *same) = {std::move(name), std::move(value)};
     return *this;

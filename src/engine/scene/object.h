@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "base/enum_names.h"
@@ -59,9 +61,25 @@ namespace detail {
 
 std::vector<Handle<Object>> LoadedObjects(bool (*matches)(const Object&));
 
+/// Whether `object` is a `T`. The answer depends on the object's class alone, so the last few classes asked about are
+/// remembered: a cast that fails compares the names of the classes on its way, and the searches of a scene ask in every
+/// frame.
 template <class T, class Root>
 bool IsA(const Root& object) {
-    return dynamic_cast<const T*>(&object) != nullptr;
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool isA = false;
+    };
+    thread_local std::array<Known, 16> known;
+    thread_local size_t oldest = 0;
+    const std::type_info* type = &typeid(object);
+    for (const Known& entry : known) {
+        if (entry.type == type) return entry.isA;
+    }
+    const bool isA = dynamic_cast<const T*>(&object) != nullptr;
+    known[oldest] = {type, isA};
+    oldest = (oldest + 1) % known.size();
+    return isA;
 }
 
 template <class T, class Root>

@@ -20,7 +20,13 @@ void ProgressPanel::SetBar(float fraction) const {
 void ProgressPanel::SetProgress(float fraction) const {
     const float clamped = std::clamp(fraction, 0.0F, 1.0F);
     SetBar(clamped);
-    SetPercent(Format("{0}%", static_cast<int>(clamped * 100)));
+    // A run reports after every file, and its whole percent changes a hundred times at most.
+    const int percent = static_cast<int>(clamped * 100);
+    if (_shownPercent && _shownPercent->first == percent && _widgets.percentText->GetText() == _shownPercent->second) {
+        return;
+    }
+    SetPercent(Format("{0}%", percent));
+    _shownPercent.emplace(percent, _widgets.percentText->GetText());
 }
 
 void ProgressPanel::ShowSpeed(float bytesPerSecond) const {

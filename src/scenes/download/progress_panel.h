@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "scenes/download/download_widgets.h"
 
@@ -46,6 +47,8 @@ private:
     const DownloadWidgets& _widgets;
     engine::Vector2 _sizeDelta;
     mutable std::optional<SpeedLabel> _speedLabel;
+    /// The percentage last written by `SetProgress`, and its text.
+    mutable std::optional<std::pair<int, std::string>> _shownPercent;
 };
 
 /// In single precision, in which 29 of 100 is still 29 percent.

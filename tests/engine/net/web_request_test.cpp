@@ -14,6 +14,7 @@
 #include "engine/net/download_handler.h"
 #include "engine/net/http_client.h"
 #include "engine/net/network.h"
+#include "engine/net/url.h"
 #include "support/base/file_faults.h"
 #include "support/engine/engine_test.h"
 #include "support/engine/test_server.h"
@@ -450,6 +451,22 @@ TEST_F(WebRequestTest, TheClientThrowsWhatIsNotAnAnswer) {
     AwaitStall();
     source.Cancel();
     EXPECT_THROW(Await(cancelled), base::CancelledError);
+}
+
+// It remembers the answer for the last scheme and authority, so the cases take turns between them.
+TEST(HostOf, AnswersForEachAuthorityWhateverFollowsIt) {
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"http://a.example/x", "a.example"},      {"http://a.example/x y/é%zz/../[1]#f?q=1", "a.example"},
+        {"http://b.example:8080?x", "b.example"}, {"http://a.example", "a.example"},
+        {"ftp://a.example/x", std::nullopt},      {"http://a.example:99999/x", std::nullopt},
+        {"https://127.0.0.1/a\\b", "127.0.0.1"},  {"http://a.example#f/x", "a.example"},
+        {"http:/a.example/x", "a.example"},       {"http:/a.example/x?r=http://b.example/y", "a.example"},
+        {"a:b://c.example/x", std::nullopt},      {"http://[::1]:80/x", "[::1]"},
+        {"http://a b/x", std::nullopt},           {"", std::nullopt},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [url, host] : cases) EXPECT_EQ(HostOf(url), host) << url;
+    }
 }
 
 }  // namespace
