@@ -46,7 +46,8 @@ float FileCounts::Percentage() const {
 std::string FormatBytes(uint64_t bytes) {
     constexpr std::pair<uint64_t, const char*> kUnits[] = {{1 << 30, "GB"}, {1 << 20, "MB"}, {1 << 10, "KB"}};
     for (const auto& [size, unit] : kUnits) {
-        if (bytes >= size) return base::Format("{0:F2}{1}", static_cast<float>(bytes) / static_cast<float>(size), unit);
+        // Shown after every file: the value alone, without a pattern to read.
+        if (bytes >= size) return base::ToText(static_cast<float>(bytes) / static_cast<float>(size), "F2").append(unit);
     }
     return base::Concat(bytes, "B");
 }
