@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "base/text/parse.h"
 #include "engine/application.h"
+#include "engine/loop/loop.h"
 #include "framework/files/unix_path.h"
 #include "framework/log/zorv_debug.h"
 #include "installers/download_utility.h"
@@ -149,7 +150,7 @@ void PatchUpdate::StartQueueDownload() try {
         _downloadStartRequested = false;
         return CheckUpdateWithDownloader();
     }
-    _panel.ResetDownloadProgressUI();
+    ResetPanel();
     SubscribeOnce(_downloader->OnDownloadCompleted, Bind<&PatchUpdate::OnDownloaderCompleted>(this));
     SubscribeOnce(_downloader->OnProgressUpdated, Bind<&PatchUpdate::OnDownloadProgressUpdated>(this));
     _downloader->SetBatchMode(Downloader::BatchMode::Disabled);
@@ -187,13 +188,29 @@ void PatchUpdate::AttemptStartPreparedDownload() try {
 // ---- Progress
 
 void PatchUpdate::OnDownloadProgressUpdated(const PatchDownloader::DownloadProgressInfo& info) {
-    // Where the sizes are known they replace the file counts at once, so the counts are not shown then.
-    if (Downloader::Instance()->GetProgressInfo().totalBytes <= 0) {
-        OnDownloadProgress(info.currentFiles, info.totalFiles);
-    } else if (info.currentFiles > 0 && info.currentFiles == info.totalFiles) {
-        ReportStage(DownloadStage::FilesDone);
+    const PatchDownloader::DownloadProgressInfo run = Downloader::Instance()->GetProgressInfo();
+    _pendingReport = {info.currentFiles, info.totalFiles, info.downloadSpeed, run.bytesDownloaded, run.totalBytes};
+    if (info.currentFiles > 0 && info.currentFiles == info.totalFiles) ReportStage(DownloadStage::FilesDone);
+    // A run reports after every file, many times between two display ticks, and only the last of them can be seen.
+    if (engine::Loop::IsDisplayTick()) return ShowPendingReport();
+    if (!std::exchange(_awaitsDisplayTick, true)) {
+        engine::Loop::On(engine::Phase::LateUpdate) += Bind<&PatchUpdate::OnLateUpdate>(this);
     }
-    OnDownloadSpeed(info.downloadSpeed);
+}
+
+void PatchUpdate::OnLateUpdate() {
+    if (engine::Loop::IsDisplayTick()) ShowPendingReport();
+}
+
+void PatchUpdate::ShowPendingReport() {
+    if (std::exchange(_awaitsDisplayTick, false)) {
+        engine::Loop::On(engine::Phase::LateUpdate) -= Bind<&PatchUpdate::OnLateUpdate>(this);
+    }
+    if (!_pendingReport) return;
+    const PanelReport report = *std::exchange(_pendingReport, std::nullopt);
+    // Where the sizes are known they replace the file counts at once, so the counts are not shown then.
+    if (report.totalBytes <= 0) OnDownloadProgress(report.currentFiles, report.totalFiles);
+    OnDownloadSpeed(report);
 }
 
 void PatchUpdate::OnDownloadProgress(int current, int total) const {
@@ -201,21 +218,24 @@ void PatchUpdate::OnDownloadProgress(int current, int total) const {
     _panel.SetProgress(FractionOf(current, total));
     _panel.SetVisible(true);
     _panel.SetSize(Format("{0}/{1}", current, total));
-    if (current > 0 && current == total) ReportStage(DownloadStage::FilesDone);
 }
 
-void PatchUpdate::OnDownloadSpeed(float bytesPerSecond) const {
-    _panel.ShowSpeed(bytesPerSecond);
+void PatchUpdate::OnDownloadSpeed(const PanelReport& report) const {
+    _panel.ShowSpeed(report.bytesPerSecond);
     _panel.SetVisible(true);
     // Where the sizes are known they replace the file counts.
-    const PatchDownloader::DownloadProgressInfo info = Downloader::Instance()->GetProgressInfo();
-    if (info.totalBytes <= 0) return;
-    _panel.SetProgress(FractionOf(info.bytesDownloaded, info.totalBytes));
+    if (report.totalBytes <= 0) return;
+    _panel.SetProgress(FractionOf(report.bytesDownloaded, report.totalBytes));
     // The total stays the same for a run, and is shown after every file.
-    if (std::exchange(_shownTotalBytes, info.totalBytes) != info.totalBytes) {
-        _shownTotal = DownloadUtility::ToSmartSize(info.totalBytes);
+    if (std::exchange(_shownTotalBytes, report.totalBytes) != report.totalBytes) {
+        _shownTotal = DownloadUtility::ToSmartSize(report.totalBytes);
     }
-    _panel.SetSize(DownloadUtility::ToSmartSize(info.bytesDownloaded) + "/" + _shownTotal);
+    _panel.SetSize(DownloadUtility::ToSmartSize(report.bytesDownloaded) + "/" + _shownTotal);
+}
+
+void PatchUpdate::ResetPanel() {
+    _pendingReport.reset();
+    _panel.ResetDownloadProgressUI();
 }
 
 void PatchUpdate::OnUpdatorProgressChanged(const IntArray& counts) {
@@ -234,6 +254,8 @@ void PatchUpdate::OnUpdatorProgressChanged(const IntArray& counts) {
 // ---- The end of a run
 
 void PatchUpdate::OnDownloaderCompleted(bool success) {
+    // The last report goes before the outcome, as it came.
+    RunCompletionStep([this] { ShowPendingReport(); });
     const bool shown = RunCompletionStep([&] { ShowOutcome(success); });
     // A complete install goes on to the game even if that could not be shown.
     const bool hasWayOn = success ? RunCompletionStep([this] { OnCopyFileFinish(); }) : shown;
@@ -302,7 +324,7 @@ void PatchUpdate::ResetForRetry() {
     _totalBytesToDownload = 0;
     _totalFilesToDownload = 0;
     _downloadStartRequested = false;
-    _panel.ResetDownloadProgressUI();
+    ResetPanel();
 }
 
 }  // namespace lumbra

@@ -53,9 +53,22 @@ private:
     void OnDownloaderPrepared();
     void AttemptStartPreparedDownload();
 
+    /// A report of the downloader as it came, with its figures then.
+    struct PanelReport {
+        int currentFiles = 0;
+        int totalFiles = 0;
+        float bytesPerSecond = 0;
+        int64_t bytesDownloaded = 0;
+        int64_t totalBytes = 0;
+    };
+
     void OnDownloadProgressUpdated(const PatchDownloader::DownloadProgressInfo& info);
+    void OnLateUpdate();
+    /// Shows the last report on the panel, if one waits.
+    void ShowPendingReport();
     void OnDownloadProgress(int current, int total) const;
-    void OnDownloadSpeed(float bytesPerSecond) const;
+    void OnDownloadSpeed(const PanelReport& report) const;
+    void ResetPanel();
 
     void OnDownloaderCompleted(bool success);
     void ShowOutcome(bool success);
@@ -80,6 +93,9 @@ private:
     int _totalFilesToDownload = 0;
     /// The player has agreed, and the run starts as soon as the downloader is prepared.
     bool _downloadStartRequested = false;
+    /// The last report, not yet on the panel: it is shown in the next frame that is drawn.
+    std::optional<PanelReport> _pendingReport;
+    bool _awaitsDisplayTick = false;
     /// The size is shown once a scene.
     bool _needPopup = true;
 };
