@@ -62,8 +62,8 @@ namespace detail {
 std::vector<Handle<Object>> LoadedObjects(bool (*matches)(const Object&));
 
 /// Whether `object` is a `T`. The answer depends on the object's class alone, so the last few classes asked about are
-/// remembered: a cast that fails compares the names of the classes on its way, and the searches of a scene ask in every
-/// frame.
+/// remembered by their type information, which stays in place while the process runs (no module is ever unloaded): a
+/// cast that fails compares the names of the classes on its way, and the searches of a scene ask in every frame.
 template <class T, class Root>
 bool IsA(const Root& object) {
     struct Known {
