@@ -1,5 +1,6 @@
 #include "base/files/files.h"
 
+#include <atomic>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -171,6 +172,30 @@ TEST_F(Files, WritingAndMovingMakeFoldersAndReplaceTargets) {
     folder.Write("d/inside", "x");
     EXPECT_THROW(MoveFile(folder / "z", folder / "d"), IoError);
     EXPECT_THAT(folder.Contents(), ElementsAre(Pair("d/inside", "x"), Pair("z", "12\0"sv)));
+}
+
+TEST_F(Files, AMoveNeverShowsTheReplacedFileUnderTheSourcesName) {
+    // A start after a kill may trust what stands under the source's name, such as a partial download to resume.
+    const std::string from = folder / "from.part";
+    const std::string to = folder / "to";
+    std::atomic<bool> isMoving = true;
+    std::atomic<int> sightings = 0;
+    std::thread watcher([&] {
+        while (isMoving) {
+            if (TryReadFile(from) == "old") ++sightings;
+        }
+    });
+    for (int round = 0; round < 2000 && sightings == 0; ++round) {
+        // A file of its own, as the watcher may still read the last one moved here.
+        DeleteFile(to);
+        WriteFile(to, "old");
+        WriteFile(from, "new");
+        MoveFile(from, to);
+    }
+    isMoving = false;
+    watcher.join();
+    EXPECT_EQ(sightings, 0);
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("to", "new")));
 }
 
 TEST_F(Files, AMoveBetweenDisksCopies) {

@@ -41,14 +41,29 @@ int Unlink(const std::string& path) {
 
 /// Where a file stands at `to`, the two trade places and the old one is deleted. A rename over it would have ext4 write
 /// the new file's data out at once, which for a record replaced many times a second, such as the progress file, wrote
-/// tens of MiB a run to the disk only to free them again.
-long Rename(const char* from, const char* to) {
+/// tens of MiB a run to the disk only to free them again. Between the two steps the old file stands under `from`'s
+/// name.
+int Exchange(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
         if (unlink(from) == 0 || errno == ENOENT) return 0;
         // What stood there is no file, such as a folder. It goes back, and the rename fails as it would have.
         if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) != 0) return -1;
     }
     return rename(from, to);
+}
+
+void Move(const std::string& from, const std::string& to, int (*replace)(const char*, const char*)) {
+    const auto attempt = [&] {
+        return Attempt(FileOperation::Rename, to, [&] { return replace(from.c_str(), to.c_str()); });
+    };
+    int error = attempt();
+    if (error == ENOENT && StatusOf(from)) {
+        CreateFolder(FolderOf(to));
+        error = attempt();
+    }
+    if (error != EXDEV) return CheckIo(error, "move \"" + from + "\" to", to);
+    CopyFile(from, to, Flush::Durable);
+    DeleteFile(from);
 }
 
 bool IsLink(const std::string& path) {
@@ -155,19 +170,9 @@ void CopyFile(const std::string& from, const std::string& to, Flush flush) {
     target.Commit(flush);
 }
 
-void MoveFile(const std::string& from, const std::string& to) {
-    const auto attempt = [&] {
-        return Attempt(FileOperation::Rename, to, [&] { return Rename(from.c_str(), to.c_str()); });
-    };
-    int error = attempt();
-    if (error == ENOENT && StatusOf(from)) {
-        CreateFolder(FolderOf(to));
-        error = attempt();
-    }
-    if (error != EXDEV) return CheckIo(error, "move \"" + from + "\" to", to);
-    CopyFile(from, to, Flush::Durable);
-    DeleteFile(from);
-}
+void MoveFile(const std::string& from, const std::string& to) { Move(from, to, &rename); }
+
+void MoveTemporary(const std::string& temporary, const std::string& to) { Move(temporary, to, &Exchange); }
 
 void DeleteFile(const std::string& path) { CheckIo(Unlink(path), "delete", path); }
 

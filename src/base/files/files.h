@@ -38,7 +38,11 @@ void AppendFile(const std::string& path, std::string_view bytes);
 
 /// Both replace an existing target as safely as `ReplaceFile`, and keep the write time.
 void CopyFile(const std::string& from, const std::string& to, Flush flush = Flush::Deferred);
+/// Whatever happens, `to` is wholly old or wholly new, and `from` holds the moved file or nothing.
 void MoveFile(const std::string& from, const std::string& to);
+/// As `MoveFile`, for a source that nothing trusts, such as a temporary beside the target, and cheaper on the disk: a
+/// kill in the middle may leave the replaced file under the temporary's name.
+void MoveTemporary(const std::string& temporary, const std::string& to);
 
 /// A file that is already missing is no failure.
 void DeleteFile(const std::string& path);

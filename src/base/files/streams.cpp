@@ -159,7 +159,7 @@ void StagedFile::Discard() {
 void StagedFile::Commit(Flush flush) {
     if (flush == Flush::Durable) _writer.Sync();
     _writer.Close();
-    MoveFile(TemporaryPath(), _path);
+    MoveTemporary(TemporaryPath(), _path);
     _isSettled = true;
     if (flush == Flush::Durable) SyncFolder(FolderOf(_path));
 }
@@ -191,7 +191,7 @@ bool NewFile::Commit(Flush flush) {
         error = link(temporary);
         if (error == 0) {
             try {
-                MoveFile(temporary, path);
+                MoveTemporary(temporary, path);
             } catch (const IoError&) {
                 TryDeleteFile(temporary);
                 throw;
