@@ -178,24 +178,34 @@ TEST_F(Files, AMoveNeverShowsTheReplacedFileUnderTheSourcesName) {
     // A start after a kill may trust what stands under the source's name, such as a partial download to resume.
     const std::string from = folder / "from.part";
     const std::string to = folder / "to";
-    std::atomic<bool> isMoving = true;
-    std::atomic<int> sightings = 0;
-    std::thread watcher([&] {
-        while (isMoving) {
-            if (TryReadFile(from) == "old") ++sightings;
+    const std::function<void()> moves[] = {[&] {
+                                               WriteFile(from, "new");
+                                               MoveFile(from, to);
+                                           },
+                                           [&] {
+                                               StagedFile kept(to, from, FileWriter::Mode::Truncate);
+                                               kept.Write("new");
+                                               kept.Commit(Flush::Deferred);
+                                           }};
+    for (const auto& move : moves) {
+        std::atomic<bool> isMoving = true;
+        std::atomic<int> sightings = 0;
+        std::thread watcher([&] {
+            while (isMoving) {
+                if (TryReadFile(from) == "old") ++sightings;
+            }
+        });
+        for (int round = 0; round < 2000 && sightings == 0; ++round) {
+            // A file of its own, as the watcher may still read the last one moved here.
+            DeleteFile(to);
+            WriteFile(to, "old");
+            move();
         }
-    });
-    for (int round = 0; round < 2000 && sightings == 0; ++round) {
-        // A file of its own, as the watcher may still read the last one moved here.
-        DeleteFile(to);
-        WriteFile(to, "old");
-        WriteFile(from, "new");
-        MoveFile(from, to);
+        isMoving = false;
+        watcher.join();
+        EXPECT_EQ(sightings, 0);
+        EXPECT_THAT(folder.Contents(), ElementsAre(Pair("to", "new")));
     }
-    isMoving = false;
-    watcher.join();
-    EXPECT_EQ(sightings, 0);
-    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("to", "new")));
 }
 
 TEST_F(Files, AMoveBetweenDisksCopies) {

@@ -159,7 +159,12 @@ void StagedFile::Discard() {
 void StagedFile::Commit(Flush flush) {
     if (flush == Flush::Durable) _writer.Sync();
     _writer.Close();
-    MoveTemporary(TemporaryPath(), _path);
+    // A kept temporary is the caller's, and a later start goes on with what stands under its name.
+    if (_isKept) {
+        MoveFile(TemporaryPath(), _path);
+    } else {
+        MoveTemporary(TemporaryPath(), _path);
+    }
     _isSettled = true;
     if (flush == Flush::Durable) SyncFolder(FolderOf(_path));
 }
