@@ -172,6 +172,18 @@ TEST_F(Files, WritingAndMovingMakeFoldersAndReplaceTargets) {
     folder.Write("d/inside", "x");
     EXPECT_THROW(MoveFile(folder / "z", folder / "d"), IoError);
     EXPECT_THAT(folder.Contents(), ElementsAre(Pair("d/inside", "x"), Pair("z", "12\0"sv)));
+
+    // A record written lazily trades places with the file it replaces, and a folder is traded back.
+    for (const std::string name : {"z", "new", "d"}) {
+        StagedFile record(folder / name);
+        record.Write("lazy", Flush::Lazy);
+        if (name == "d") {
+            EXPECT_THROW(record.Commit(Flush::Lazy), IoError);
+        } else {
+            record.Commit(Flush::Lazy);
+        }
+    }
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("d/inside", "x"), Pair("new", "lazy"), Pair("z", "lazy")));
 }
 
 TEST_F(Files, AMoveNeverShowsTheReplacedFileUnderTheSourcesName) {

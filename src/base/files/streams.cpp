@@ -159,11 +159,13 @@ void StagedFile::Discard() {
 void StagedFile::Commit(Flush flush) {
     if (flush == Flush::Durable) _writer.Sync();
     _writer.Close();
-    // A kept temporary is the caller's, and a later start goes on with what stands under its name.
-    if (_isKept) {
-        MoveFile(TemporaryPath(), _path);
-    } else {
+    // A kept temporary is the caller's, and a later start goes on with what stands under its name. A record that a
+    // newer one soon replaces spares the disk; the rest keep the rename, whose early write guards them against a power
+    // loss before their batch's flush.
+    if (flush == Flush::Lazy && !_isKept) {
         MoveTemporary(TemporaryPath(), _path);
+    } else {
+        MoveFile(TemporaryPath(), _path);
     }
     _isSettled = true;
     if (flush == Flush::Durable) SyncFolder(FolderOf(_path));
@@ -196,7 +198,7 @@ bool NewFile::Commit(Flush flush) {
         error = link(temporary);
         if (error == 0) {
             try {
-                MoveTemporary(temporary, path);
+                flush == Flush::Lazy ? MoveTemporary(temporary, path) : MoveFile(temporary, path);
             } catch (const IoError&) {
                 TryDeleteFile(temporary);
                 throw;

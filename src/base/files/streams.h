@@ -16,7 +16,8 @@ enum class Flush : uint8_t {
     /// By a later `SyncFileSystem`, which serves a whole batch. A kill still leaves the old file or the new.
     Deferred,
     /// When the system likes, for a record that a newer one soon replaces: a large write does not set the disk to work
-    /// at once. A kill still leaves the old file or the new.
+    /// at once, and the file takes the old one's place without the early write that a rename over it brings. A kill
+    /// still leaves the old file or the new.
     Lazy,
 };
 
