@@ -63,6 +63,11 @@ TEST(Strings, MapCaseAndCompareBeyondAscii) {
 TEST(Strings, TrimSplitAndReplace) {
     EXPECT_EQ(Trim("\u3000\t中 文\u00A0\n"), "中 文");
     EXPECT_EQ(TrimEnd("a \x80"), "a \x80");
+    std::string asciiSpaces;
+    for (char c = 0; c >= 0; ++c) {
+        if (Trim({&c, 1}).empty()) asciiSpaces += c;
+    }
+    EXPECT_EQ(asciiSpaces, "\t\n\v\f\r ");
     EXPECT_EQ(Trim("\"'\"", "\"'"), "");
     EXPECT_EQ(Join(Split(",a,,b,", ","), "|"), "|a||b|");
     EXPECT_EQ(Split("", ",").size(), 1);

@@ -1,6 +1,7 @@
 #include "base/text/escape.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 
@@ -75,22 +76,44 @@ std::string Unescape(std::string_view text, BadEscapes bad) {
     return ToUtf8(units + ToUtf16(text));
 }
 
-std::string PercentEncode(std::string_view text, std::string_view keep) {
+namespace {
+
+/// Escapes every byte that is not `plain`.
+template <typename Plain>
+std::string PercentEncodeWhere(std::string_view text, Plain plain) {
     constexpr std::string_view kHexDigits = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
-    size_t plain = 0;
+    size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsAsciiLetter(c) || IsAsciiDigit(c) || Contains("-._~", {&c, 1}) || Contains(keep, {&c, 1})) continue;
-        const auto byte = static_cast<uint8_t>(c);
-        out.append(text.substr(plain, i - plain)).append({'%', kHexDigits[byte >> 4], kHexDigits[byte & 15]});
-        plain = i + 1;
+        if (plain(text[i])) continue;
+        const auto byte = static_cast<uint8_t>(text[i]);
+        out.append(text.substr(run, i - run)).append({'%', kHexDigits[byte >> 4], kHexDigits[byte & 15]});
+        run = i + 1;
     }
-    return out.append(text.substr(plain));
+    return out.append(text.substr(run));
 }
 
-std::string PercentEncodeUrl(std::string_view url) { return PercentEncode(url, ":/?#[]@!$&'()*+,;=%"); }
+bool IsUnreserved(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || Contains("-._~", {&c, 1}); }
+
+}  // namespace
+
+std::string PercentEncode(std::string_view text, std::string_view keep) {
+    return PercentEncodeWhere(text, [keep](char c) { return IsUnreserved(c) || Contains(keep, {&c, 1}); });
+}
+
+std::string PercentEncodeUrl(std::string_view url) {
+    // A table, since the network thread escapes every URL that it is given.
+    static const auto plain = [] {
+        std::array<bool, 256> bytes{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const auto c = static_cast<char>(byte);
+            bytes[byte] = IsUnreserved(c) || Contains(":/?#[]@!$&'()*+,;=%", {&c, 1});
+        }
+        return bytes;
+    }();
+    return PercentEncodeWhere(url, [](char c) { return plain[static_cast<uint8_t>(c)]; });
+}
 
 std::string PercentDecode(std::string_view text) {
     std::string out;

@@ -118,7 +118,11 @@ std::string DecodeText(std::string_view bytes) {
     return RepairUtf8(WithoutByteOrderMark(bytes));
 }
 
-bool IsWhiteSpace(char32_t character) { return u_isUWhiteSpace(static_cast<UChar32>(character)); }
+bool IsWhiteSpace(char32_t character) {
+    // The same answer for ASCII without the character database, since a header's value is trimmed by it.
+    if (character < 0x80) return character == ' ' || (character >= '\t' && character <= '\r');
+    return u_isUWhiteSpace(static_cast<UChar32>(character));
+}
 bool IsLetter(char32_t character) { return u_isalpha(static_cast<UChar32>(character)); }
 bool IsDigit(char32_t character) { return u_isdigit(static_cast<UChar32>(character)); }
 bool IsUpper(char32_t character) { return u_isupper(static_cast<UChar32>(character)); }

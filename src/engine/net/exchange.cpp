@@ -1,6 +1,8 @@
 #include "engine/net/exchange.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <limits>
 
 #include "base/text/strings.h"
@@ -19,6 +21,30 @@ constexpr long kMaxRedirects = 20;
 constexpr size_t kHeadRoom = 4 << 10;
 constexpr size_t kFewestBuffered = 16 << 10;
 constexpr const char* kWebProtocols = "http,https";
+constexpr size_t kUsualHeaders = 16;
+
+/// Whether the environment names a proxy for the web, as libcurl would look for one.
+bool EnvironmentNamesProxy() {
+    return std::ranges::any_of(std::array{"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"},
+                               [](const char* name) {
+                                   const char* value = std::getenv(name);
+                                   return value != nullptr && *value != 0;
+                               });
+}
+
+/// The header lines of the last request, which the next one mostly repeats. libcurl only reads them.
+struct HeaderLines {
+    Method method = Method::Get;
+    bool emptyBody = true;
+    Fields headers;
+    std::shared_ptr<curl_slist> lines;
+
+    [[nodiscard]] bool Serves(const Transfer& transfer) const {
+        return transfer.method == method && transfer.body.empty() == emptyBody && transfer.headers == headers;
+    }
+};
+
+bool HasBody(Method method) { return method == Method::Post || method == Method::Put; }
 
 WebResult ResultOf(CURLcode code) {
     switch (code) {
@@ -69,10 +95,7 @@ Exchange::Exchange(CURL* handle, std::shared_ptr<Transfer> transfer)
     SetUpHeaders();
 }
 
-Exchange::~Exchange() {
-    curl_easy_reset(_handle);
-    curl_slist_free_all(_headers);
-}
+Exchange::~Exchange() { curl_easy_reset(_handle); }
 
 void Exchange::SetUpConnection() {
     const auto& options = _transfer->options;
@@ -89,7 +112,12 @@ void Exchange::SetUpConnection() {
     // libcurl parses the authorities once for all connections only if they come from a file alone.
     Set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     if (!options.caFile.empty()) Set(CURLOPT_CAINFO, options.caFile.c_str());
-    if (options.loopbackOnly) Set(CURLOPT_PROXY, "");
+    // libcurl would otherwise look the proxy up in the environment, by five names, for every transfer.
+    static const bool namesProxy = EnvironmentNamesProxy();
+    if (options.loopbackOnly || !namesProxy) {
+        Set(CURLOPT_PROXY, "");
+        Set(CURLOPT_NOPROXY, "");
+    }
     if (options.certificateCheck) {
         Set(
             CURLOPT_PREREQFUNCTION,
@@ -109,15 +137,10 @@ size_t Exchange::BufferSize() const {
 void Exchange::SetUpMethod() {
     const auto method = _transfer->method;
     if (method == Method::Head) Set(CURLOPT_NOBODY, 1L);
-    if (method != Method::Post && method != Method::Put) return;
+    if (!HasBody(method)) return;
 
     Set(CURLOPT_POSTFIELDS, _transfer->body.data());
     Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_transfer->body.size()));
-    if (!FindHeader(_transfer->headers, "Content-Type")) {
-        // A name without a value keeps the library from adding its own, that of a form.
-        AddHeader(_transfer->body.empty() ? "Content-Type:" : "Content-Type: application/octet-stream");
-    }
-    AddHeader("Expect:");
     if (method == Method::Put) {
         Set(CURLOPT_CUSTOMREQUEST, "PUT");
         // The method survives a redirect, so the body must too.
@@ -129,14 +152,30 @@ void Exchange::SetUpHeaders() {
     // Offsets and sizes are those of the stored file, so neither a range nor a size query may be encoded.
     _decodes = _transfer->method != Method::Head && !FindHeader(_transfer->headers, "Range");
     if (_decodes) Set(CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    for (const auto& [name, value] : _transfer->headers) {
-        if (!_decodes && base::EqualsIgnoreCase(name, "Accept-Encoding")) continue;
-        AddHeader(value.empty() ? name + ";" : name + ": " + value);
+    thread_local std::optional<HeaderLines> last;
+    if (!last || !last->Serves(*_transfer)) {
+        last.emplace(_transfer->method, _transfer->body.empty(), _transfer->headers, MakeHeaderLines());
     }
-    Set(CURLOPT_HTTPHEADER, _headers);
+    _headers = last->lines;
+    Set(CURLOPT_HTTPHEADER, _headers.get());
 }
 
-void Exchange::AddHeader(const std::string& line) { _headers = curl_slist_append(_headers, line.c_str()); }
+std::shared_ptr<curl_slist> Exchange::MakeHeaderLines() const {
+    curl_slist* lines = nullptr;
+    const auto add = [&](const std::string& line) { lines = curl_slist_append(lines, line.c_str()); };
+    if (HasBody(_transfer->method)) {
+        if (!FindHeader(_transfer->headers, "Content-Type")) {
+            // A name without a value keeps the library from adding its own, that of a form.
+            add(_transfer->body.empty() ? "Content-Type:" : "Content-Type: application/octet-stream");
+        }
+        add("Expect:");
+    }
+    for (const auto& [name, value] : _transfer->headers) {
+        if (!_decodes && base::EqualsIgnoreCase(name, "Accept-Encoding")) continue;
+        add(value.empty() ? name + ";" : name + ": " + value);
+    }
+    return {lines, curl_slist_free_all};
+}
 
 int Exchange::CheckCertificate() {
     const char* url = nullptr;
@@ -150,6 +189,8 @@ size_t Exchange::ReceiveHeader(std::string_view line) {
     auto& headers = _outcome.head.headers;
     if (line.starts_with("HTTP/")) {
         headers.clear();  // Those were a redirect's.
+        // Set aside once for as many as an answer usually has, rather than grown a step at a time.
+        headers.reserve(kUsualHeaders);
     } else if (const auto colon = line.find(':'); colon != line.npos) {
         headers.emplace_back(line.substr(0, colon), base::Trim(line.substr(colon + 1)));
     } else {

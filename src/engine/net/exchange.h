@@ -38,7 +38,7 @@ private:
     [[nodiscard]] size_t BufferSize() const;
     void SetUpMethod();
     void SetUpHeaders();
-    void AddHeader(const std::string& line);
+    [[nodiscard]] std::shared_ptr<curl_slist> MakeHeaderLines() const;
 
     int CheckCertificate();
     size_t ReceiveHeader(std::string_view line);
@@ -56,7 +56,7 @@ private:
 
     CURL* _handle;
     std::shared_ptr<Transfer> _transfer;
-    curl_slist* _headers = nullptr;
+    std::shared_ptr<curl_slist> _headers;
     Outcome _outcome;
     curl_off_t _wireLength = -1;
     double _lastActivity;

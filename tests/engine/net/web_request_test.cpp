@@ -87,7 +87,13 @@ protected:
 TEST_F(WebRequestTest, SendsWhatItWasGiven) {
     server.Answer("/*", {.body = "\xEF\xBB\xBFok", .headers = {{"X-Answer", "yes"}}});
 
-    const auto get = Run(Get("/a b/中%41?q=1").SetHeader("Z", "old").SetHeader("A", "").SetHeader("z", "new"));
+    const auto withHeaders = [this] {
+        return Get("/a b/中%41?q=1").SetHeader("Z", "old").SetHeader("A", "").SetHeader("z", "new");
+    };
+    const auto get = Run(withHeaders());
+    // The lines of one request serve the next only if it has the same headers.
+    Run(Get("/plain"));
+    Run(withHeaders());
     Run(WebRequest::PostForm(server.Url("/form"), {{"b", "1&2"}, {"a", "é"}}));
     Run(WebRequest::Put(server.Url("/put"), Bytes(2'000'000)));
     Run(WebRequest::Post(server.Url("/empty")));
@@ -96,14 +102,17 @@ TEST_F(WebRequestTest, SendsWhatItWasGiven) {
     EXPECT_EQ(get.Text(), "ok");
     EXPECT_EQ(get.ResponseHeader("x-answer"), "yes");
     const auto seen = server.Requests();
-    ASSERT_EQ(seen.size(), 4);
+    ASSERT_EQ(seen.size(), 6);
     EXPECT_EQ(seen[0].target, "/a%20b/%E4%B8%AD%41?q=1");
     EXPECT_EQ(Fields(seen[0].headers.end() - 2, seen[0].headers.end()), (Fields{{"z", "new"}, {"A", ""}}));
-    EXPECT_EQ(seen[1].body, "b=1%262&a=%C3%A9");
-    EXPECT_EQ(seen[1].Header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(seen[2].method, "PUT");
-    EXPECT_TRUE(seen[2].body == Bytes(2'000'000));
-    EXPECT_EQ(seen[3].method, "POST");
+    EXPECT_EQ(seen[1].Header("z"), std::nullopt);
+    EXPECT_EQ(seen[1].Header("A"), std::nullopt);
+    EXPECT_EQ(seen[2].headers, seen[0].headers);
+    EXPECT_EQ(seen[3].body, "b=1%262&a=%C3%A9");
+    EXPECT_EQ(seen[3].Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[4].method, "PUT");
+    EXPECT_TRUE(seen[4].body == Bytes(2'000'000));
+    EXPECT_EQ(seen[5].method, "POST");
     EXPECT_EQ(server.ConnectionCount(), 1);
     EXPECT_THROW(Get("/").SetHeader("A", "1\r\nB: 2"), base::ArgumentError);
 }
