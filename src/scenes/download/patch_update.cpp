@@ -188,8 +188,11 @@ void PatchUpdate::AttemptStartPreparedDownload() try {
 // ---- Progress
 
 void PatchUpdate::OnDownloadProgressUpdated(const PatchDownloader::DownloadProgressInfo& info) {
+    // The report's counts and speed, with the sizes that the run has by then.
     const PatchDownloader::DownloadProgressInfo run = Downloader::Instance()->GetProgressInfo();
-    _pendingReport = {info.currentFiles, info.totalFiles, info.downloadSpeed, run.bytesDownloaded, run.totalBytes};
+    _pendingReport = info;
+    _pendingReport->bytesDownloaded = run.bytesDownloaded;
+    _pendingReport->totalBytes = run.totalBytes;
     if (info.currentFiles > 0 && info.currentFiles == info.totalFiles) ReportStage(DownloadStage::FilesDone);
     // A run reports after every file, many times between two display ticks, and only the last of them can be seen.
     if (engine::Loop::IsDisplayTick()) return ShowPendingReport();
@@ -207,7 +210,7 @@ void PatchUpdate::ShowPendingReport() {
         engine::Loop::On(engine::Phase::LateUpdate) -= Bind<&PatchUpdate::OnLateUpdate>(this);
     }
     if (!_pendingReport) return;
-    const PanelReport report = *std::exchange(_pendingReport, std::nullopt);
+    const PatchDownloader::DownloadProgressInfo report = *std::exchange(_pendingReport, std::nullopt);
     // Where the sizes are known they replace the file counts at once, so the counts are not shown then.
     if (report.totalBytes <= 0) OnDownloadProgress(report.currentFiles, report.totalFiles);
     OnDownloadSpeed(report);
@@ -220,8 +223,8 @@ void PatchUpdate::OnDownloadProgress(int current, int total) const {
     _panel.SetSize(Format("{0}/{1}", current, total));
 }
 
-void PatchUpdate::OnDownloadSpeed(const PanelReport& report) const {
-    _panel.ShowSpeed(report.bytesPerSecond);
+void PatchUpdate::OnDownloadSpeed(const PatchDownloader::DownloadProgressInfo& report) const {
+    _panel.ShowSpeed(report.downloadSpeed);
     _panel.SetVisible(true);
     // Where the sizes are known they replace the file counts.
     if (report.totalBytes <= 0) return;

@@ -7,13 +7,13 @@
 
 #include "framework/shared_array.h"
 #include "framework/vocabulary.h"
+#include "patch/records/download_records.h"
 
 namespace lumbra {
 
 class ProgressPanel;
 namespace PatchDownloader {
 class HighSpeedBackgroundDownloader;
-struct DownloadProgressInfo;
 }  // namespace PatchDownloader
 
 /// Takes the player through a patch update: the analysis, the size dialog, the run and its progress.
@@ -53,21 +53,12 @@ private:
     void OnDownloaderPrepared();
     void AttemptStartPreparedDownload();
 
-    /// A report of the downloader as it came, with its figures then.
-    struct PanelReport {
-        int currentFiles = 0;
-        int totalFiles = 0;
-        float bytesPerSecond = 0;
-        int64_t bytesDownloaded = 0;
-        int64_t totalBytes = 0;
-    };
-
     void OnDownloadProgressUpdated(const PatchDownloader::DownloadProgressInfo& info);
     void OnLateUpdate();
     /// Shows the last report on the panel, if one waits.
     void ShowPendingReport();
     void OnDownloadProgress(int current, int total) const;
-    void OnDownloadSpeed(const PanelReport& report) const;
+    void OnDownloadSpeed(const PatchDownloader::DownloadProgressInfo& report) const;
     void ResetPanel();
 
     void OnDownloaderCompleted(bool success);
@@ -94,7 +85,7 @@ private:
     /// The player has agreed, and the run starts as soon as the downloader is prepared.
     bool _downloadStartRequested = false;
     /// The last report, not yet on the panel: it is shown in the next frame that is drawn.
-    std::optional<PanelReport> _pendingReport;
+    std::optional<PatchDownloader::DownloadProgressInfo> _pendingReport;
     bool _awaitsDisplayTick = false;
     /// The size is shown once a scene.
     bool _needPopup = true;
