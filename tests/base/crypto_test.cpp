@@ -109,18 +109,21 @@ TEST(Uuids, AreWellFormedAndFresh) {
     // A forked child gives none of those that its parent gives next.
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    if (fork() == 0) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
         std::string mine;
         for (int i = 0; i < 4; ++i) mine += NewUuid();
         _exit(write(ends[1], mine.data(), mine.size()) == static_cast<ssize_t>(mine.size()) ? 0 : 1);
     }
     std::string parents;
     for (int i = 0; i < 4; ++i) parents += NewUuid();
+    // The parent's end for writing is closed first, so that a child that dies unheard ends the read.
+    close(ends[1]);
     std::string childs(parents.size(), '\0');
     EXPECT_EQ(read(ends[0], childs.data(), childs.size()), static_cast<ssize_t>(childs.size()));
-    wait(nullptr);
+    waitpid(child, nullptr, 0);
     close(ends[0]);
-    close(ends[1]);
     for (size_t at = 0; at < parents.size(); at += 36)
         EXPECT_EQ(parents.find(childs.substr(at, 36)), std::string::npos);
 }

@@ -184,6 +184,9 @@ TEST(Md5Offers, AgreeWithOneStreamForEveryLengthAndCountWaiting) {
             plain.push_back(Bytes(length, static_cast<uint32_t>(i + count)));
             offered.emplace_back(plain.back());
         }
+        size_t whole = 0;
+        for (const std::string& each : plain) whole += each.size() / 64 * 64;
+        EXPECT_EQ(Md5Stream::WaitingInAll(), whole) << count << " waiting";
         // Moved, as a job that holds one is, without the bytes moving.
         std::vector<OfferedBytes> moved(std::make_move_iterator(offered.begin()),
                                         std::make_move_iterator(offered.end()));
@@ -195,11 +198,12 @@ TEST(Md5Offers, AgreeWithOneStreamForEveryLengthAndCountWaiting) {
             EXPECT_EQ(Md5HexInLanes(view), Md5Hex(plain[i]));
             EXPECT_EQ(Md5HexInLanes(view.substr(0, view.size() / 2)), Md5Hex(plain[i].substr(0, view.size() / 2)));
         }
+        EXPECT_EQ(Md5Stream::WaitingInAll(), 0) << count << " checked";
     }
 }
 
 TEST(Md5Offers, MayBeDroppedUncheckedWhileOthersHashThem) {
-    // Every thread offers bodies and checks some, and each check's passes take at most 64 KiB of a body, so the bodies
+    // Every thread offers bodies and checks some, and each check's passes take at most 512 KiB of a body, so the bodies
     // of up to 1 MiB go on waiting while the others' checks take them into their passes. The rest are dropped
     // unchecked, as a refused or cancelled write does, or taken back, while a pass may hold them.
     OnFourThreads([](int t, std::string& failure) {

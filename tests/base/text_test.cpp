@@ -64,7 +64,8 @@ TEST(Strings, TrimSplitAndReplace) {
     EXPECT_EQ(Trim("\u3000\t中 文\u00A0\n"), "中 文");
     EXPECT_EQ(TrimEnd("a \x80"), "a \x80");
     std::string asciiSpaces;
-    for (char c = 0; c >= 0; ++c) {
+    for (int code = 0; code < 0x80; ++code) {
+        const char c = static_cast<char>(code);
         if (Trim({&c, 1}).empty()) asciiSpaces += c;
     }
     EXPECT_EQ(asciiSpaces, "\t\n\v\f\r ");

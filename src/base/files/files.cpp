@@ -146,7 +146,7 @@ std::string ReadTextFile(const std::string& path) { return DecodeText(ReadFile(p
 
 void ReplaceFile(const std::string& path, std::string_view bytes, Flush flush) {
     StagedFile file(path);
-    file.Write(bytes);
+    file.Write(bytes, flush);
     file.Commit(flush);
 }
 

@@ -8,6 +8,7 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include <poll.h>
@@ -29,7 +30,9 @@ using Clock = std::chrono::steady_clock;
 /// it.
 class Worker {
 public:
-    Worker() {
+    Worker() : _wakeUp(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        // Without it no arrival would wake the thread until its longest sleep ended.
+        if (_wakeUp < 0) throw std::system_error(errno, std::generic_category(), "The network thread has no wake-up");
         [[maybe_unused]] static const auto initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
         _multi = curl_multi_init();
         // The default follows the number of running transfers, and so closes connections between two bursts.
@@ -38,7 +41,6 @@ public:
         curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
         curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &Worker::SetTimer);
         curl_multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
-        _wakeUp = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         _watched.push_back({.fd = _wakeUp, .events = POLLIN});
         _thread = std::thread([this] { Run(); });
     }

@@ -77,11 +77,13 @@ void ZORVLogWriter::WriteLoop() {
         } catch (const std::exception& error) {
             engine::Console::Error(base::Concat("[ZORVLogger] Write loop error: ", error.what()));
         }
+        std::optional<std::string> failure;
         {
             const std::scoped_lock lock(_fileLock);
-            if (const auto failure = CloseFile())
-                engine::Console::Error("[ZORVLogger] Failed to write log: " + *failure);
+            failure = CloseFile();
         }
+        // Without the lock: the console's listeners may run on this thread, and flush the log themselves.
+        if (failure) engine::Console::Error("[ZORVLogger] Failed to write log: " + *failure);
         Rest();
     }
 }
@@ -92,11 +94,14 @@ void ZORVLogWriter::Rest() {
 }
 
 bool ZORVLogWriter::WriteNextBatch() {
-    const std::scoped_lock lock(_fileLock);
-    if (!_collected) CollectQueued();
-    if (!_collected) return false;
-    if (const auto failure = Append(TakeBatch()))
-        engine::Console::Error("[ZORVLogger] Failed to write log: " + *failure);
+    std::optional<std::string> failure;
+    {
+        const std::scoped_lock lock(_fileLock);
+        if (!_collected) CollectQueued();
+        if (!_collected) return false;
+        failure = Append(TakeBatch());
+    }
+    if (failure) engine::Console::Error("[ZORVLogger] Failed to write log: " + *failure);
     return true;
 }
 
@@ -121,6 +126,8 @@ std::optional<std::string> ZORVLogWriter::Append(const std::string& batch) {
     try {
         std::string name = base::Format("ZORV_{0:yyyyMMdd}.log", base::DateTime::Now());
         if (!_file || name != _fileName) {
+            // The day's file is closed where its late errors are heard.
+            if (_file) _file->Close();
             _file.reset();
             _file.emplace(base::JoinPath(_logDirectory, name), base::FileWriter::Mode::Append);
             _fileName = std::move(name);

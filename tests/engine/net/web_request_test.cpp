@@ -39,7 +39,7 @@ uint64_t NetworkThreadTime() {
         std::getline(std::ifstream(task.path() / "comm"), name);
         if (name != "network") continue;
         uint64_t ran = 0;
-        std::ifstream(task.path() / "schedstat") >> ran;
+        if (!(std::ifstream(task.path() / "schedstat") >> ran)) ADD_FAILURE() << "no time of the network thread";
         return ran;
     }
     ADD_FAILURE() << "no network thread";
@@ -157,6 +157,7 @@ TEST_F(WebRequestTest, JudgesEveryKindOfAnswer) {
 
     // An offered body is checked where it waits, or given back whole; one that nobody takes leaves with its request.
     auto offered = Run(Get("/good").OfferBody());
+    EXPECT_GE(base::Md5Stream::WaitingInAll(), body.size() / 64 * 64) << "the body waits in the lanes";
     EXPECT_EQ(base::Md5HexInLanes(offered.Body()), base::Md5Hex(body));
     EXPECT_TRUE(offered.TakeBody() == body);
     EXPECT_EQ(offered.Body(), "");
