@@ -7,6 +7,7 @@
 #include "base/files/files.h"
 #include "base/scope_guard.h"
 #include "base/text/strings.h"
+#include "engine/loop/time.h"
 #include "engine/net/network.h"
 #include "patch/records/record_writer.h"
 #include "patch/transfer/download_service.h"
@@ -301,6 +302,22 @@ TEST_F(PatchTransfer, ANewerRecordReplacesOneThatStillWaits) {
     out.Write("record", "mine");
     Settle();
     EXPECT_THAT(out.Contents(), ElementsAre(Pair("record", "mine")));
+}
+
+TEST_F(PatchTransfer, ARecordWriterRestsAfterAWriteThoughNoSaveWaitedThen) {
+    RecordWriter writer;
+    std::vector<double> ended;
+    const auto saveAndWait = [&](int number) {
+        writer.Save(
+            out / "record", [number] { return std::to_string(number); },
+            [&ended](const std::optional<Error>&) { ended.push_back(engine::Time::Real()); });
+        Await(writer.WhenIdle());
+    };
+    saveAndWait(1);
+    saveAndWait(2);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_GE(ended[1] - ended[0], 0.02);
+    EXPECT_EQ(out.Read("record"), "2");
 }
 
 }  // namespace

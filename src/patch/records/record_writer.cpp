@@ -10,9 +10,10 @@
 namespace lumbra::PatchDownloader {
 namespace {
 
-/// When saves come faster than they are written, one after the other would take a core and the disk from the files that
-/// they record. So they get a fifth of the time, though none is held back for long.
-double RestAfter(double secondsOfWriting) { return std::min(4 * secondsOfWriting, 0.1); }
+/// Saves that come faster than they are written, or nearly, would take a core and the disk from the files that they
+/// record: a record of many names is written whole every ten files. So they get a fifth of the time at most, and come
+/// at most about fifty times a second, though none is held back for long.
+double RestAfter(double secondsOfWriting) { return std::clamp(4 * secondsOfWriting, 0.02, 0.1); }
 
 }  // namespace
 
@@ -34,14 +35,17 @@ void RecordWriter::Discard() {
 
 Task<> RecordWriter::WriteWaiting() {
     while (_waiting) {
+        // The rest holds from the end of the last write, whether or not the next save was asked for by then.
+        if (const double rest = _restUntil - engine::Time::Real(); rest > 0) co_await engine::DelayUnscaled(rest);
+        if (!_waiting) break;
         const Request request = *std::exchange(_waiting, std::nullopt);
         const double began = engine::Time::Real();
         const WriteResult result = co_await engine::RunOnPool([path = request.path, text = request.text, gate = _gate] {
             return WriteBodyNow(path, text(), {.gate = gate, .flush = base::Flush::Lazy});
         });
         engine::Guarded([&] { request.onEnded(result ? std::nullopt : std::optional<Error>(result.message)); });
-        const double rest = RestAfter(engine::Time::Real() - began);
-        if (_waiting && rest > 0) co_await engine::DelayUnscaled(rest);
+        const double ended = engine::Time::Real();
+        _restUntil = ended + RestAfter(ended - began);
     }
 }
 

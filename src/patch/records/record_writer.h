@@ -11,7 +11,8 @@
 namespace lumbra::PatchDownloader {
 
 /// Keeps a file that is saved again and again, such as the progress file, up to date without holding up the main
-/// thread. One save is under way at a time, and a newer one replaces one that still waits. Main thread only.
+/// thread. One save is under way at a time, and a newer one replaces one that still waits; after each write the writer
+/// rests a little before the next. Main thread only.
 class RecordWriter {
 public:
     ~RecordWriter() { Discard(); }
@@ -36,6 +37,8 @@ private:
     Task<> WriteWaiting();
 
     std::optional<Request> _waiting;
+    /// The real time before which no write begins.
+    double _restUntil = 0;
     WriteGate _gate;
     engine::Routine _writing;
     engine::RoutineHost _host;
