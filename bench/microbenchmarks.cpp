@@ -122,7 +122,7 @@ void Md5BodiesInLanes(benchmark::State& state) {
         benchmark::DoNotOptimize(states.data());
     }
 }
-BENCHMARK(Md5BodiesInLanes)->Arg(1)->Arg(2)->Arg(8)->Arg(16);
+BENCHMARK(Md5BodiesInLanes)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(8)->Arg(16);
 
 /// Ten bodies of 1 MiB as transfers give them, in turns, in pieces of half a MiB that wait to share passes: copies,
 /// waits and passes.

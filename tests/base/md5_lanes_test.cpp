@@ -50,7 +50,7 @@ TEST(Md5Lanes, AgreeWithOneStreamForEveryLaneCount) {
     // Every count of lanes that a pass may have, and one more than the widest, each lane with a length of its own, so
     // that lanes drop out of the pass one by one; with each set of kernels, as on processors with fewer vectors.
     for (const Md5Kernels kernels : {Md5Kernels::Best, Md5Kernels::Avx2, Md5Kernels::Plain}) {
-        for (size_t count : {1, 2, 7, 8, 9, 16, 17, 33}) {
+        for (size_t count : {1, 2, 3, 4, 7, 8, 9, 16, 17, 33}) {
             std::vector<std::string> bytes;
             std::vector<Md5State> states(count), alone(count);
             std::vector<Md5Lane> lanes, lanesAlone;

@@ -94,6 +94,10 @@ void AdvanceTwo(Md5State* const* states, const unsigned char* const* data, size_
     AdvanceWide<Words<2>, 2, LoadWords<2>>(states, data, blocks);
 }
 
+void AdvanceThree(Md5State* const* states, const unsigned char* const* data, size_t blocks) {
+    AdvanceWide<Words<3>, 3, LoadWords<3>>(states, data, blocks);
+}
+
 void AdvanceOne(Md5State& state, const unsigned char* data, size_t blocks) {
     uint32_t words[4];
     std::copy(state.words.begin(), state.words.end(), words);
@@ -241,13 +245,17 @@ void AdvanceMd5(std::span<const Md5Lane> lanes, Md5Kernels wanted) {
     while (!active.empty()) {
         const size_t count = active.size();
         // A step waits on the one before it, and on some processors a vector's operations take longer than a word's:
-        // a few lanes go faster in plain registers, where their steps interleave.
+        // up to three lanes go faster in plain registers, where their steps interleave; a fourth would not fit there.
         const Wide kernel = count > 8 && kernels.sixteen ? kernels.sixteen
-                            : count > 2 && kernels.eight ? kernels.eight
+                            : count > 3 && kernels.eight ? kernels.eight
+                            : count > 2                  ? AdvanceThree
                             : count > 1                  ? AdvanceTwo
                                                          : nullptr;
         if (!kernel) return AdvanceMd5OneByOne(active);
-        const size_t width = kernel == kernels.sixteen ? 16 : kernel == kernels.eight ? 8 : 2;
+        const size_t width = kernel == kernels.sixteen ? 16
+                             : kernel == kernels.eight ? 8
+                             : kernel == AdvanceThree  ? 3
+                                                       : 2;
         const size_t used = std::min(width, count);
         size_t blocks = active[0].blocks;
         for (size_t i = 1; i < used; ++i) blocks = std::min(blocks, active[i].blocks);
