@@ -4,17 +4,16 @@ namespace base {
 
 detail::CallbackBody::~CallbackBody() = default;
 
-CallbackBase::CallbackBase(detail::CallbackBody* body, const Object* target, const void* function,
-                           const detail::MethodTag* method) {
-    if (!body) return;
-    _body.reset(body);
-    body->identity = {target ? target->GetLifetime() : nullptr, function ? function : body, method};
+CallbackBase::CallbackBase(std::shared_ptr<detail::CallbackBody> body, const Object* target, const void* function,
+                           const detail::MethodTag* method)
+    : _body(std::move(body)) {
+    if (!_body) return;
+    _body->identity = {target ? target->GetLifetime() : nullptr, function ? function : _body.get(), method};
 }
 
-CallbackBase::CallbackBase(detail::CallbackBody* body, const CallbackBase& original) {
-    if (!body) return;
-    _body.reset(body);
-    body->identity = original._body->identity;
+CallbackBase::CallbackBase(std::shared_ptr<detail::CallbackBody> body, const CallbackBase& original)
+    : _body(std::move(body)) {
+    if (_body) _body->identity = original._body->identity;
 }
 
 CallbackBase::CallbackBase(const CallbackBase& other) = default;

@@ -84,11 +84,10 @@ protected:
         std::shared_ptr<const Object> target;
     };
 
-    /// Takes ownership of `body`.
-    CallbackBase(detail::CallbackBody* body, const Object* target, const void* function,
+    CallbackBase(std::shared_ptr<detail::CallbackBody> body, const Object* target, const void* function,
                  const detail::MethodTag* method = nullptr);
-    /// Takes ownership of `body`, which forwards to `original` and compares equal to it.
-    CallbackBase(detail::CallbackBody* body, const CallbackBase& original);
+    /// `body` forwards to `original` and compares equal to it.
+    CallbackBase(std::shared_ptr<detail::CallbackBody> body, const CallbackBase& original);
 
 private:
     std::shared_ptr<detail::CallbackBody> _body;
@@ -133,13 +132,14 @@ private:
         return static_cast<detail::Invocable<R, Args...>&>(*call.body).Invoke(std::forward<Args>(args)...);
     }
 
+    /// The body and its count in one allocation.
     template <class F>
-    static detail::CallbackBody* Hold(F& function) {
-        return new detail::Holder<F, R, Args...>(std::move(function));
+    static std::shared_ptr<detail::CallbackBody> Hold(F& function) {
+        return std::make_shared<detail::Holder<F, R, Args...>>(std::move(function));
     }
 
     template <class F>
-    static detail::CallbackBody* Copy(F function) {
+    static std::shared_ptr<detail::CallbackBody> Copy(F function) {
         return Hold(function);
     }
 

@@ -21,15 +21,13 @@ protected:
     void Add(CallbackBase handler);
     void Remove(const CallbackBase& handler);
 
-    /// The living handlers, each copied once, as the callback type that the event holds.
+    /// The living handlers, each copied once, as the callback type that the event holds, after those in `alive`.
     template <class Handler>
-    [[nodiscard]] std::vector<Handler> AliveAs() const {
-        std::vector<Handler> alive;
-        alive.reserve(_handlers.size());
+    void AddAliveTo(std::vector<Handler>& alive) const {
+        alive.reserve(alive.size() + _handlers.size());
         for (const CallbackBase& handler : _handlers) {
             if (handler.IsAlive()) static_cast<CallbackBase&>(alive.emplace_back()) = handler;
         }
-        return alive;
     }
 
 private:
@@ -54,7 +52,16 @@ public:
     }
 
     /// For a caller that guards each call by itself.
-    [[nodiscard]] std::vector<Handler> Snapshot() const { return AliveAs<Handler>(); }
+    [[nodiscard]] std::vector<Handler> Snapshot() const {
+        std::vector<Handler> alive;
+        AddAliveTo(alive);
+        return alive;
+    }
+    /// The same into a list that the caller keeps, so that a snapshot taken again and again need not allocate.
+    void SnapshotInto(std::vector<Handler>& alive) const {
+        alive.clear();
+        AddAliveTo(alive);
+    }
 };
 
 }  // namespace base

@@ -93,19 +93,7 @@ void Pool::Submit(base::Callback<void()> job, base::Callback<void()> done) {
 void Pool::Stop() { workers.Stop(); }
 
 void detail::PoolWait::await_suspend(std::coroutine_handle<> waiter) {
-    Pool::Submit(
-        [job = std::move(job), error = error] {
-            try {
-                job();
-            } catch (...) {
-                *error = std::current_exception();
-            }
-        },
-        [waker = Waker(waiter)] { waker.ResumeNow(); });
-}
-
-void detail::PoolWait::await_resume() const {
-    if (*error) std::rethrow_exception(*error);
+    Pool::Submit(std::move(job), [waker = Waker(waiter)] { waker.ResumeNow(); });
 }
 
 }  // namespace engine

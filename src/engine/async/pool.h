@@ -25,12 +25,11 @@ private:
 
 namespace detail {
 
+/// Submits its job, which keeps its own result and error, and resumes the waiter on the main thread when it is done.
 struct PoolWait : std::suspend_always {
     void await_suspend(std::coroutine_handle<> waiter);
-    void await_resume() const;
 
     base::Callback<void()> job;
-    std::shared_ptr<std::exception_ptr> error = std::make_shared<std::exception_ptr>();
 };
 
 }  // namespace detail
@@ -39,12 +38,27 @@ struct PoolWait : std::suspend_always {
 /// The work runs to its end even if the waiting routine is stopped, so it must own whatever it uses.
 template <class Work, class Result = std::invoke_result_t<Work&>>
 Task<Result> RunOnPool(Work work) {
+    struct Outcome {
+        std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
+        std::exception_ptr error;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    co_await detail::PoolWait{.job = [outcome, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                work();
+            } else {
+                outcome->result.emplace(work());
+            }
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+    }};
+    if (outcome->error) std::rethrow_exception(outcome->error);
     if constexpr (std::is_void_v<Result>) {
-        co_await detail::PoolWait{.job = std::move(work)};
+        co_return;
     } else {
-        const auto result = std::make_shared<std::optional<Result>>();
-        co_await detail::PoolWait{.job = [result, work = std::move(work)]() mutable { result->emplace(work()); }};
-        co_return std::move(**result);
+        co_return std::move(*outcome->result);
     }
 }
 

@@ -18,18 +18,42 @@
 namespace engine {
 namespace {
 
+using Step = base::Callback<void()>;
+
+/// Lists that the frames use again instead of making their own: a list is taken for each use in progress, since a
+/// step may run a frame of its own, and given back empty with its room. Main thread only.
+class SpareLists {
+public:
+    std::vector<Step> Take() {
+        if (_spare.empty()) return {};
+        std::vector<Step> list = std::move(_spare.back());
+        _spare.pop_back();
+        return list;
+    }
+
+    void GiveBack(std::vector<Step> list) {
+        list.clear();
+        _spare.push_back(std::move(list));
+    }
+
+private:
+    std::vector<std::vector<Step>> _spare;
+};
+
 struct Inbox {
     std::mutex mutex;
     std::condition_variable filled;
-    std::vector<base::Callback<void()>> work;
+    std::vector<Step> work;
 
-    std::vector<base::Callback<void()>> Take() {
+    /// Leaves `empty` in its place, so that the threads that post fill a list that has room already.
+    std::vector<Step> Take(std::vector<Step> empty = {}) {
         const std::lock_guard lock(mutex);
-        return std::exchange(work, {});
+        return std::exchange(work, std::move(empty));
     }
 };
 
 Inbox inbox;
+SpareLists spareLists;
 std::array<base::Event<>, static_cast<size_t>(Phase::Cleanup) + 1> phases;
 std::atomic<std::thread::id> mainThread = std::this_thread::get_id();
 std::atomic<int> backgroundWork = 0;
@@ -38,7 +62,10 @@ int64_t physicsSteps = 0;
 bool isDisplayTick = false;
 
 void RunPhase(Phase phase) {
-    for (const auto& handler : Loop::On(phase).Snapshot()) Guarded(handler);
+    std::vector<Step> handlers = spareLists.Take();
+    Loop::On(phase).SnapshotInto(handlers);
+    for (const auto& handler : handlers) Guarded(handler);
+    spareLists.GiveBack(std::move(handlers));
 }
 
 /// Runs the fixed phase once for each physics step that game time has passed, but does not chase a long stall.
@@ -80,7 +107,7 @@ void Loop::Run() {
 
 void Loop::RunFrame() {
     // Taken first, so that nothing begun in this frame can also finish in it.
-    auto posted = inbox.Take();
+    auto posted = inbox.Take(spareLists.Take());
     Time::BeginFrame();
     NoteTick();
     Console::DeliverPending();
@@ -96,6 +123,7 @@ void Loop::RunFrame() {
     scheduler::ResumeEndOfFrame();
     RunPhase(Phase::EndOfFrame);
     RunPhase(Phase::Cleanup);
+    spareLists.GiveBack(std::move(posted));
 }
 
 bool Loop::WaitForWork(double seconds) {

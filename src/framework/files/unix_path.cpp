@@ -1,6 +1,7 @@
 #include "framework/files/unix_path.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "base/files/paths.h"
 #include "engine/platform/device.h"
@@ -19,17 +20,27 @@ void Append(std::string& path, std::string_view part) {
     path += part;
 }
 
-std::string Combine(std::string_view path1, std::string_view path2, std::string_view path3, std::string_view path4) {
+namespace {
+
+/// Made in one allocation: room for every part and a slash between each two.
+template <class Parts>
+std::string Combined(const Parts& parts) {
+    size_t length = 0;
+    for (const std::string_view part : parts) length += part.size() + 1;
     std::string path;
-    for (const std::string_view part : {path1, path2, path3, path4}) Append(path, part);
-    return ToUnixPath(path);
+    path.reserve(length);
+    for (const std::string_view part : parts) Append(path, part);
+    std::ranges::replace(path, '\\', '/');
+    return path;
 }
 
-std::string Combine(std::span<const std::string> paths) {
-    std::string path;
-    for (const std::string& part : paths) Append(path, part);
-    return ToUnixPath(path);
+}  // namespace
+
+std::string Combine(std::string_view path1, std::string_view path2, std::string_view path3, std::string_view path4) {
+    return Combined(std::initializer_list<std::string_view>{path1, path2, path3, path4});
 }
+
+std::string Combine(std::span<const std::string> paths) { return Combined(paths); }
 
 std::optional<std::string> GetDirectoryName(std::string_view path) {
     if (path.empty() || path == "/") return std::nullopt;

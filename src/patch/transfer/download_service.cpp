@@ -1,6 +1,8 @@
 #include "patch/transfer/download_service.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "base/exception.h"
 #include "base/files/files.h"
@@ -41,10 +43,15 @@ std::vector<std::string> VersionFoldersOf(std::string_view cdnBase, std::string_
 }
 
 std::vector<std::string> FileUrls(const std::vector<std::string>& folders, int patchVer, std::string_view fileName) {
-    const std::string file = std::to_string(patchVer).append("/").append(fileName);
-    std::vector<std::string> urls;
-    urls.reserve(folders.size());
-    for (const std::string& folder : folders) urls.push_back(folder + file);
+    std::array<char, 16> version{};
+    const std::string_view number(version.data(), std::to_chars(version.begin(), version.end(), patchVer).ptr);
+    std::vector<std::string> urls(folders.size());
+    // Each made once at its length.
+    for (size_t i = 0; i < folders.size(); ++i) {
+        std::string& url = urls[i];
+        url.reserve(folders[i].size() + number.size() + 1 + fileName.size());
+        url.append(folders[i]).append(number).append("/").append(fileName);
+    }
     return urls;
 }
 

@@ -39,10 +39,12 @@ BodyCheck CheckIsManifest() {
 }
 
 FetchOptions FetchOptions::ForMirror(double timeoutSeconds) {
-    return {.timeoutSeconds = timeoutSeconds,
-            .headers = {{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"},
-                        {"Cache-Control", "no-cache"},
-                        {"Accept-Encoding", "gzip, deflate"}}};
+    // Copied, not made again from its texts for every file.
+    static const engine::net::Fields kHeaders = {
+        {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"},
+        {"Cache-Control", "no-cache"},
+        {"Accept-Encoding", "gzip, deflate"}};
+    return {.timeoutSeconds = timeoutSeconds, .headers = kHeaders};
 }
 
 FetchOptions FetchOptions::ForFile(const ResourceInfo& resource, double idleSeconds) {

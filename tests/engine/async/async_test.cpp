@@ -74,6 +74,7 @@ TEST_F(Async, ARoutineThatStopsItselfUnwindsAtItsNextWait) {
 TEST_F(Async, ErrorsReachTheAwaiterOrElseTheConsole) {
     EXPECT_THROW(Await(Work("awaited", 0, true)), base::IoError);
     EXPECT_THROW(Await(RunOnPool([]() -> int { throw base::IoError("pool"); })), base::IoError);
+    EXPECT_THROW(Await(RunOnPool([] { throw base::IoError("pool"); })), base::IoError);
     host.Start(Work("routine", 0, true));
     Spawn(Work("spawned", 0, true));
     Step();
@@ -153,6 +154,22 @@ TEST_F(Async, FinishedWorkWakesTheLoopWithoutWaitingForATick) {
         Loop::RunFrame();
     }
     EXPECT_EQ(Time::FrameCount(), 100);
+}
+
+TEST_F(Async, AFrameRunInsideAPhaseLeavesTheOuterFrameItsHandlersAndWork) {
+    bool nested = false;
+    Loop::On(Phase::Update) += [&] {
+        log += "update ";
+        if (std::exchange(nested, true)) return;
+        Loop::Post([&] { log += "inner "; });
+        Loop::RunFrame();
+    };
+    Loop::On(Phase::Update) += [&] { log += "second "; };
+    Loop::Post([&] { log += "outer "; });
+    Step();
+    EXPECT_EQ(log, "outer update inner update second second ");
+    Step();
+    EXPECT_EQ(log, "outer update inner update second second update second ");
 }
 
 }  // namespace
