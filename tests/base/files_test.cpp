@@ -1,9 +1,13 @@
 #include "base/files/files.h"
 
+#include <array>
 #include <atomic>
 #include <thread>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +128,41 @@ TEST_F(Files, ANewFileIsSeenWholeOrNotAtAll) {
     EXPECT_FALSE(refused->Commit());
     SetFileFaultHook(nullptr);
     EXPECT_FALSE(FileExists(folder / "plain"));
+}
+
+/// Gives the process new credentials without the right to search every folder. A file opened before then may no longer
+/// be linked from its descriptor alone, as older systems refuse for any process without that right.
+bool DropTheRightToSearch() {
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> rights{};
+    if (syscall(SYS_capget, &header, rights.data()) != 0) return false;
+    rights[CAP_TO_INDEX(CAP_DAC_READ_SEARCH)].effective &= ~CAP_TO_MASK(CAP_DAC_READ_SEARCH);
+    return syscall(SYS_capset, &header, rights.data()) == 0;
+}
+
+TEST_F(Files, ANewFileIsNamedWhereALinkFromItsDescriptorIsRefused) {
+    if (fork() == 0) {
+        const int probe = open(folder.Path().c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+        auto missing = NewFile::TryCreate(folder / "gone/missing");
+        auto refused = NewFile::TryCreate(folder / "refused");
+        if (probe < 0 || !missing || !refused || !DropTheRightToSearch()) _exit(1);
+        if (linkat(probe, "", AT_FDCWD, (folder / "probe").c_str(), AT_EMPTY_PATH) == 0 || errno != ENOENT) _exit(2);
+        missing->Write("m");
+        refused->Write("r");
+        // The folder's absence refuses both ways, and must not turn the first way off for the rest.
+        DeleteFolder(folder / "gone");
+        const bool isMissingNamed = missing->Commit(Flush::Deferred);
+        const bool isRefusedNamed = refused->Commit(Flush::Deferred);
+        auto later = NewFile::TryCreate(folder / "later");
+        later->Write("l");
+        _exit(!isMissingNamed && isRefusedNamed && later->Commit(Flush::Deferred) ? 0 : 3);
+    }
+    int status = 0;
+    wait(&status);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "this system links from any descriptor";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_THAT(folder.Contents(), ElementsAre(Pair("later", "l"), Pair("refused", "r")));
 }
 
 TEST_F(Files, RivalWritersOfOneNewFileAllSucceedAndNeverMix) {

@@ -1,8 +1,10 @@
 #include "base/files/streams.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <random>
 #include <utility>
 
@@ -49,13 +51,35 @@ int OpenFlags(FileWriter::Mode mode) {
 
 /// Opens for `path` by `open`, which gives the descriptor, and makes `folder` and tries once more when it is missing.
 /// Returns the error, or 0.
-int OpenMakingFolder(const std::string& path, const std::string& folder, const std::function<long()>& open) {
+int OpenMakingFolder(const std::string& path, const std::string& folder, const auto& open) {
     int error = Attempt(FileOperation::Open, path, open);
     if (error == ENOENT) {
         CreateFolder(folder);
         error = Attempt(FileOperation::Open, path, open);
     }
     return error;
+}
+
+/// Set once the system has refused to name a file by its descriptor alone, as older ones do for a process that may not
+/// search every folder, and its path among the process's descriptors named it instead.
+std::atomic<bool> isDescriptorLinkRefused = false;
+
+/// Names the open file `name` by a link, as a system call does: -1 and `errno` on failure. From the descriptor itself
+/// first, which spares the lookup of a path in the process's own folder of descriptors; that path where it is refused.
+long LinkOpenFile(int descriptor, const std::string& name) {
+    const bool mayRefuse = !isDescriptorLinkRefused.load(std::memory_order_relaxed);
+    if (mayRefuse) {
+        if (linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT && errno != EPERM) return -1;
+    }
+    constexpr std::string_view kOwnFolder = "/proc/self/fd/";
+    std::array<char, kOwnFolder.size() + 16> own{};
+    std::ranges::copy(kOwnFolder, own.begin());
+    std::to_chars(own.data() + kOwnFolder.size(), own.data() + own.size() - 1, descriptor);
+    const long result = linkat(AT_FDCWD, own.data(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    // A failure both ways, as where the folder is missing, says nothing about the first way.
+    if (result == 0 && mayRefuse) isDescriptorLinkRefused.store(true, std::memory_order_relaxed);
+    return result;
 }
 
 }  // namespace
@@ -185,10 +209,8 @@ std::optional<NewFile> NewFile::TryCreate(std::string path) {
 
 bool NewFile::Commit(Flush flush) {
     if (flush == Flush::Durable) _writer.Sync();
-    const std::string own = Format("/proc/self/fd/{0}", _writer._descriptor);
     const auto link = [&](const std::string& name) {
-        return Attempt(FileOperation::Rename, name,
-                       [&] { return linkat(AT_FDCWD, own.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW); });
+        return Attempt(FileOperation::Rename, name, [&] { return LinkOpenFile(_writer._descriptor, name); });
     };
     const std::string& path = _writer.Path();
     int error = link(path);
