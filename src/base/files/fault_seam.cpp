@@ -34,11 +34,12 @@ void SetFileFaultHook(FileFaultHook hook) {
     TheSeam().hook = hook ? std::make_shared<FileFaultHook>(std::move(hook)) : nullptr;
 }
 
-int detail::Attempt(FileOperation operation, const std::string& path, const std::function<long()>& call) {
+int detail::AttemptCall(FileOperation operation, const std::string& path, long (*call)(const void* context),
+                        const void* context) {
     if (const auto hook = CurrentHook()) {
         if (const int error = (*hook)(operation, path)) return error;
     }
-    while (call() < 0) {
+    while (call(context) < 0) {
         if (errno != EINTR) return errno;
     }
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,8 +22,16 @@ void SetFileFaultHook(FileFaultHook hook);
 
 namespace detail {
 
+/// `Attempt` without a copy of the call.
+[[nodiscard]] int AttemptCall(FileOperation operation, const std::string& path, long (*call)(const void* context),
+                              const void* context);
+
 /// Runs a system call that answers -1 on failure, unless the hook fails it first. Gives its `errno`, or 0.
-[[nodiscard]] int Attempt(FileOperation operation, const std::string& path, const std::function<long()>& call);
+template <std::invocable Call>
+[[nodiscard]] int Attempt(FileOperation operation, const std::string& path, const Call& call) {
+    return AttemptCall(
+        operation, path, [](const void* context) -> long { return (*static_cast<const Call*>(context))(); }, &call);
+}
 
 /// Throws an IoError that says what could not be done to `path`, unless `error` is 0.
 void CheckIo(int error, std::string_view verb, const std::string& path);

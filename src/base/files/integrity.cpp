@@ -1,5 +1,7 @@
 #include "base/files/integrity.h"
 
+#include <algorithm>
+
 #include "base/crypto/digest.h"
 #include "base/crypto/encoding.h"
 #include "base/crypto/md5_stream.h"
@@ -20,7 +22,11 @@ Integrity Check(int64_t length, const auto& md5Hex, const ExpectedContent& expec
 
 }  // namespace
 
-bool IsMd5Hex(std::string_view text) { return text.size() == 32 && TryFromHex(text); }
+bool IsMd5Hex(std::string_view text) {
+    // Checked for every file, so without decoding it.
+    const auto isHexDigit = [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); };
+    return text.size() == 32 && std::ranges::all_of(text, isHexDigit);
+}
 
 Integrity CheckBody(std::string_view body, const ExpectedContent& expected) {
     return Check(std::ssize(body), [&] { return Md5HexInLanes(body); }, expected);

@@ -1,6 +1,7 @@
 #include "base/text/strings.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/text/unicode.h"
 
@@ -121,7 +122,14 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view end) {
 
 bool ContainsIgnoreCase(std::string_view text, std::string_view part) { return Contains(ToUpper(text), ToUpper(part)); }
 
-size_t CaselessHash::operator()(std::string_view text) const { return std::hash<std::string>()(ToUpper(text)); }
+size_t CaselessHash::operator()(std::string_view text) const {
+    // A short ASCII name, the usual key, is put in capitals on the stack.
+    constexpr size_t kOnStack = 256;
+    if (text.size() > kOnStack || !IsAscii(text)) return std::hash<std::string_view>()(ToUpper(text));
+    std::array<char, kOnStack> capitals;
+    std::ranges::transform(text, capitals.begin(), [](char c) { return ChangeAsciiCase(c, 'a'); });
+    return std::hash<std::string_view>()(std::string_view(capitals.data(), text.size()));
+}
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator, EmptyParts empty) {
     return SplitAt(text, separator.size(), empty,

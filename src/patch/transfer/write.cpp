@@ -1,9 +1,5 @@
 #include "patch/transfer/write.h"
 
-#include <atomic>
-#include <mutex>
-#include <shared_mutex>
-
 #include "base/files/paths.h"
 #include "engine/async/pool.h"
 #include "engine/async/when.h"
@@ -36,11 +32,6 @@ std::optional<std::string> PathUnder(std::string_view folder, std::string_view n
     return UnixPath::Combine(folder, name);
 }
 
-struct WriteGate::State {
-    std::atomic<bool> isClosed = false;
-    std::shared_mutex passing;
-};
-
 WriteGate::WriteGate() : _state(std::make_shared<State>()) {}
 
 void WriteGate::Close() const {
@@ -48,27 +39,25 @@ void WriteGate::Close() const {
     const std::unique_lock waitForThosePassing(_state->passing);
 }
 
-bool WriteGate::Pass(const Callback<void()>& commit) const {
-    const std::shared_lock lock(_state->passing);
-    if (_state->isClosed) return false;
-    commit();
-    return true;
-}
-
 WriteResult WriteBodyNow(const std::string& path, std::string_view body, const WriteOptions& options) {
     try {
         if (auto objection = options.check(body)) return {RefusedBody, std::move(*objection)};
-        const WriteGate gate = options.gate.value_or(WriteGate());
-        const WriteResult abandoned{Abandoned, "The download has ended."};
+        // Without a gate nothing closes it.
+        const auto pass = [&](const auto& commit) {
+            if (options.gate) return options.gate->Pass(commit);
+            commit();
+            return true;
+        };
+        const auto abandoned = [] { return WriteResult{Abandoned, "The download has ended."}; };
         if (auto file = base::NewFile::TryCreate(path)) {
             file->Write(body, options.flush);
             bool isNamed = false;
-            if (!gate.Pass([&] { isNamed = file->Commit(options.flush); })) return abandoned;
+            if (!pass([&] { isNamed = file->Commit(options.flush); })) return abandoned();
             if (isNamed) return {};
         }
         base::StagedFile file(path);
         file.Write(body, options.flush);
-        if (!gate.Pass([&] { file.Commit(options.flush); })) return abandoned;
+        if (!pass([&] { file.Commit(options.flush); })) return abandoned();
         return {};
     } catch (const std::exception& error) {
         return {Failed, error.what()};

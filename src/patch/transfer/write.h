@@ -1,7 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <concepts>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +31,19 @@ public:
     /// Once this returns, no file is put in place through the gate.
     void Close() const;
     /// Runs `commit` unless the gate is closed, and says whether it did.
-    bool Pass(const Callback<void()>& commit) const;
+    template <std::invocable Commit>
+    bool Pass(const Commit& commit) const {
+        const std::shared_lock lock(_state->passing);
+        if (_state->isClosed) return false;
+        commit();
+        return true;
+    }
 
 private:
-    struct State;
+    struct State {
+        std::atomic<bool> isClosed = false;
+        std::shared_mutex passing;
+    };
     std::shared_ptr<State> _state;
 };
 
