@@ -26,8 +26,11 @@ bool PendingFiles::ExistIn(const std::string& folder) { return base::FileExists(
 void PendingFiles::Add(std::span<const ResourceInfo> resources) {
     if (!Note(resources)) return;
     std::string text;
-    for (const auto& [name, version] : _versions)
-        text += base::Concat("- name: ", name, "\n  patchVer: ", version, "\n");
+    for (const auto& [name, version] : _versions) {
+        text.append("- name: ").append(name).append("\n  patchVer: ");
+        base::AppendText(text, version);
+        text += '\n';
+    }
     base::ReplaceFile(_path, text);
 }
 

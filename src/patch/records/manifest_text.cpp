@@ -80,9 +80,11 @@ bool LooksLikeManifest(std::string_view body) {
 std::string ManifestText(std::span<const ResourceInfo> entries) {
     std::string text =
         base::Concat(base::kByteOrderMark, "Version: 3.0.1000\nPatchVer: ", HighestPatchVersion(entries), "\n\n");
+    // Appended in place, without a text of its own for each entry.
+    const auto append = [&text](const auto&... parts) { (base::AppendText(text, parts), ...); };
     for (const ResourceInfo& entry : entries) {
-        text += base::Format("- name: {0}\n  length: {1}\n  hash: {2}\n  patchVer: {3}\n  crc: {4}\n  platform: {5}\n",
-                             entry.name, entry.length, entry.hash, entry.patchVer, entry.crc, entry.platform);
+        append("- name: ", entry.name, "\n  length: ", entry.length, "\n  hash: ", entry.hash,
+               "\n  patchVer: ", entry.patchVer, "\n  crc: ", entry.crc, "\n  platform: ", entry.platform, "\n");
     }
     return text;
 }
