@@ -141,7 +141,9 @@ bool DropTheRightToSearch() {
 }
 
 TEST_F(Files, ANewFileIsNamedWhereALinkFromItsDescriptorIsRefused) {
-    if (fork() == 0) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
         const int probe = open(folder.Path().c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
         auto missing = NewFile::TryCreate(folder / "gone/missing");
         auto refused = NewFile::TryCreate(folder / "refused");
@@ -158,7 +160,7 @@ TEST_F(Files, ANewFileIsNamedWhereALinkFromItsDescriptorIsRefused) {
         _exit(!isMissingNamed && isRefusedNamed && later->Commit(Flush::Deferred) ? 0 : 3);
     }
     int status = 0;
-    wait(&status);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "this system links from any descriptor";
     EXPECT_EQ(WEXITSTATUS(status), 0);
