@@ -78,12 +78,11 @@ std::string Unescape(std::string_view text, BadEscapes bad) {
 
 namespace {
 
-/// Escapes every byte that is not `plain`.
+/// Appends `text` to `out`, with every byte that is not `plain` escaped.
 template <typename Plain>
-std::string PercentEncodeWhere(std::string_view text, Plain plain) {
+std::string& PercentEncodeWhere(std::string_view text, Plain plain, std::string& out) {
     constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
+    out.reserve(out.size() + text.size());
     size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (plain(text[i])) continue;
@@ -99,10 +98,16 @@ bool IsUnreserved(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || Contai
 }  // namespace
 
 std::string PercentEncode(std::string_view text, std::string_view keep) {
-    return PercentEncodeWhere(text, [keep](char c) { return IsUnreserved(c) || Contains(keep, {&c, 1}); });
+    std::string out;
+    return PercentEncodeWhere(text, [keep](char c) { return IsUnreserved(c) || Contains(keep, {&c, 1}); }, out);
 }
 
 std::string PercentEncodeUrl(std::string_view url) {
+    std::string out;
+    return PercentEncodeUrl(url, out);
+}
+
+std::string& PercentEncodeUrl(std::string_view url, std::string& out) {
     // A table, since the network thread escapes every URL that it is given.
     static const auto plain = [] {
         std::array<bool, 256> bytes{};
@@ -112,7 +117,7 @@ std::string PercentEncodeUrl(std::string_view url) {
         }
         return bytes;
     }();
-    return PercentEncodeWhere(url, [](char c) { return plain[static_cast<uint8_t>(c)]; });
+    return PercentEncodeWhere(url, [](char c) { return plain[static_cast<uint8_t>(c)]; }, out);
 }
 
 std::string PercentDecode(std::string_view text) {

@@ -17,6 +17,8 @@ enum class BadEscapes : bool { Throw, Keep };
 
 /// Makes a whole URL fit to send: encodes blanks, non-ASCII bytes and the like, but not its delimiters or "%".
 [[nodiscard]] std::string PercentEncodeUrl(std::string_view url);
+/// The same, appended to `out`.
+std::string& PercentEncodeUrl(std::string_view url, std::string& out);
 
 /// A "%" without two hex digits stays as it is, and so does "+".
 [[nodiscard]] std::string PercentDecode(std::string_view text);

@@ -84,7 +84,9 @@ size_t Exchange::Relay(char* data, size_t, size_t size, void* self) {
 
 Exchange::Exchange(CURL* handle, std::shared_ptr<Transfer> transfer)
     : _handle(handle), _transfer(std::move(transfer)), _lastActivity(_transfer->sentAt) {
-    Set(CURLOPT_URL, EscapeUrl(_transfer->url).c_str());
+    // libcurl copies it, so one text serves every transfer.
+    thread_local std::string escaped;
+    Set(CURLOPT_URL, EscapeUrl(_transfer->url, escaped).c_str());
     Set(CURLOPT_ERRORBUFFER, _errorText);
     Set(CURLOPT_HEADERFUNCTION, &Relay<&Exchange::ReceiveHeader>);
     Set(CURLOPT_HEADERDATA, this);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <list>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -78,7 +79,7 @@ public:
     }
 
 private:
-    using Exchanges = std::list<Exchange>;
+    using Exchanges = std::pmr::list<Exchange>;
 
     void Run() {
         PrepareThread();
@@ -179,14 +180,16 @@ private:
     /// Gives the skips asked for so far, which the coming pass is to serve.
     Skips Admit() {
         std::unique_lock lock(_arrivalsLock);
-        auto arrivals = std::exchange(_arrivals, {});
+        // Traded, not moved out, so that both lists keep their room.
+        _arrivals.swap(_admitted);
         Skips skips{.upTo = _skipsAsked};
         for (const double seconds : std::exchange(_skips, {})) skips.seconds += seconds;
         lock.unlock();
-        for (auto& transfer : arrivals) {
+        for (auto& transfer : _admitted) {
             if (transfer->cancelled) continue;
             curl_multi_add_handle(_multi, _exchanges.emplace_back(TakeHandle(), std::move(transfer)).Handle());
         }
+        _admitted.clear();
         return skips;
     }
 
@@ -243,10 +246,14 @@ private:
     std::vector<pollfd> _watched;
     std::vector<std::pair<curl_socket_t, int>> _ready;
     std::optional<Clock::time_point> _timer;
-    Exchanges _exchanges;
+    /// Keeps the room of ended exchanges for the next ones.
+    std::pmr::unsynchronized_pool_resource _exchangeRoom;
+    Exchanges _exchanges{&_exchangeRoom};
     std::vector<CURL*> _spareHandles;
     std::mutex _arrivalsLock;
     std::vector<std::shared_ptr<Transfer>> _arrivals;
+    /// Those being admitted, network thread only.
+    std::vector<std::shared_ptr<Transfer>> _admitted;
     std::vector<double> _skips;
     uint64_t _skipsAsked = 0;
     uint64_t _skipsDone = 0;

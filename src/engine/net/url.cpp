@@ -75,9 +75,15 @@ std::optional<std::string> HostOf(std::string_view url) {
 }
 
 std::string EscapeUrl(std::string_view url) {
+    std::string escaped;
+    return EscapeUrl(url, escaped);
+}
+
+std::string& EscapeUrl(std::string_view url, std::string& out) {
     const auto scheme = url.find("://");
     const auto path = std::min(url.find_first_of("/?", scheme == url.npos ? 0 : scheme + 3), url.size());
-    return std::string(url.substr(0, path)) + base::PercentEncodeUrl(url.substr(path));
+    out.assign(url.substr(0, path));
+    return base::PercentEncodeUrl(url.substr(path), out);
 }
 
 std::string EncodeForm(const Fields& form) {

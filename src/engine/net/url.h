@@ -14,6 +14,8 @@ namespace engine::net {
 
 /// Percent-encodes the blanks, control characters and non-ASCII bytes after the host. Existing escapes stay.
 [[nodiscard]] std::string EscapeUrl(std::string_view url);
+/// The same into `out`, whose room serves the next.
+std::string& EscapeUrl(std::string_view url, std::string& out);
 
 /// "a=1&b=2", in field order.
 [[nodiscard]] std::string EncodeForm(const Fields& form);

@@ -104,6 +104,7 @@ TEST_F(WebRequestTest, SendsWhatItWasGiven) {
     const auto seen = server.Requests();
     ASSERT_EQ(seen.size(), 6);
     EXPECT_EQ(seen[0].target, "/a%20b/%E4%B8%AD%41?q=1");
+    EXPECT_EQ(seen[1].target, "/plain");
     EXPECT_EQ(Fields(seen[0].headers.end() - 2, seen[0].headers.end()), (Fields{{"z", "new"}, {"A", ""}}));
     EXPECT_EQ(seen[1].Header("z"), std::nullopt);
     EXPECT_EQ(seen[1].Header("A"), std::nullopt);
