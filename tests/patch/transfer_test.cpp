@@ -284,40 +284,35 @@ TEST_F(PatchTransfer, ABodyThatIsNotTheFileIsCutOffAndLeavesTheOldOne) {
     }
 }
 
-TEST_F(PatchTransfer, ANewerRecordReplacesOneThatStillWaits) {
+TEST_F(PatchTransfer, ANewerRecordReplacesOneThatStillWaitsAndEveryWriteIsFollowedByARest) {
     RecordWriter writer;
     std::vector<int> saved;
+    std::vector<double> endedAt;
     const auto save = [&](int number) {
         writer.Save(
             out / "record", [number] { return std::to_string(number); },
-            [&saved, number](const std::optional<Error>& error) { saved.push_back(error ? -1 : number); });
+            [&, number](const std::optional<Error>& error) {
+                saved.push_back(error ? -1 : number);
+                endedAt.push_back(engine::Time::Real());
+            });
     };
     for (int number = 1; number <= 4; ++number) save(number);
     Await(writer.WhenIdle());
     EXPECT_THAT(saved, ElementsAre(1, 4));
 
+    // Nothing waited when the last write ended, and the next one still waits for the rest.
     save(5);
+    Await(writer.WhenIdle());
+    ASSERT_THAT(saved, ElementsAre(1, 4, 5));
+    EXPECT_GE(endedAt[2] - endedAt[1], 0.02);
+    EXPECT_EQ(out.Read("record"), "5");
+
     save(6);
+    save(7);
     writer.Discard();
     out.Write("record", "mine");
     Settle();
     EXPECT_THAT(out.Contents(), ElementsAre(Pair("record", "mine")));
-}
-
-TEST_F(PatchTransfer, ARecordWriterRestsAfterAWriteThoughNoSaveWaitedThen) {
-    RecordWriter writer;
-    std::vector<double> ended;
-    const auto saveAndWait = [&](int number) {
-        writer.Save(
-            out / "record", [number] { return std::to_string(number); },
-            [&ended](const std::optional<Error>&) { ended.push_back(engine::Time::Real()); });
-        Await(writer.WhenIdle());
-    };
-    saveAndWait(1);
-    saveAndWait(2);
-    ASSERT_EQ(ended.size(), 2u);
-    EXPECT_GE(ended[1] - ended[0], 0.02);
-    EXPECT_EQ(out.Read("record"), "2");
 }
 
 }  // namespace
