@@ -61,10 +61,7 @@ std::optional<std::string> HostOf(std::string_view url) {
     // for one URL holds for all under the same scheme and authority; a run asks it for every request to its mirror.
     constexpr size_t kLongestRemembered = 64 << 10;
     const auto scheme = url.find("://");
-    const auto isSchemeCharacter = [](char c) {
-        return base::IsAsciiLetter(c) || base::IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
-    };
-    if (scheme == url.npos || scheme == 0 || !std::ranges::all_of(url.substr(0, scheme), isSchemeCharacter) ||
+    if (scheme == url.npos || scheme == 0 || !std::ranges::all_of(url.substr(0, scheme), IsSchemeCharacter) ||
         url.size() > kLongestRemembered) {
         return ParseHost(url);
     }

@@ -5,9 +5,15 @@
 #include <string_view>
 
 #include "base/exception.h"
+#include "base/text/strings.h"
 #include "engine/net/message.h"
 
 namespace engine::net {
+
+/// Whether a URL's scheme may hold `c` after its first character, which is a letter.
+constexpr bool IsSchemeCharacter(char c) {
+    return base::IsAsciiLetter(c) || base::IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+}
 
 /// The host of an absolute "http" or "https" URL; absent for any other text.
 [[nodiscard]] std::optional<std::string> HostOf(std::string_view url);

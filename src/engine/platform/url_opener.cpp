@@ -7,6 +7,7 @@
 
 #include "base/text/strings.h"
 #include "engine/loop/console.h"
+#include "engine/net/url.h"
 
 namespace engine {
 namespace {
@@ -16,10 +17,7 @@ std::function<void(const std::string&)> replacement;
 bool HasRemoteScheme(std::string_view url) {
     const auto scheme = url.substr(0, url.find(':'));
     if (scheme.empty() || scheme == url || !base::IsAsciiLetter(scheme.front())) return false;
-    const auto isAllowed = [](char c) {
-        return base::IsAsciiLetter(c) || base::IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
-    };
-    return std::ranges::all_of(scheme, isAllowed) && !base::EqualsIgnoreCase(scheme, "file");
+    return std::ranges::all_of(scheme, net::IsSchemeCharacter) && !base::EqualsIgnoreCase(scheme, "file");
 }
 
 bool Refuse(const std::string& url, const std::string& reason) {
