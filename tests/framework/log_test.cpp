@@ -12,6 +12,7 @@
 #include "framework/log/log_entry.h"
 #include "framework/log/rd.h"
 #include "framework/log/zorv_debug.h"
+#include "framework/log/zorv_log_writer.h"
 #include "framework/log/zorv_logger_example.h"
 #include "support/base/file_faults.h"
 #include "support/framework/framework_test.h"
@@ -249,6 +250,41 @@ TEST_F(Logging, ABadDiskCostsEntriesButNeverFailsTheCaller) {
     ZORVLog::Info("Kept");
     EXPECT_TRUE(ConsoleHas("[ZORVLogger] Failed to write log"));
     EXPECT_THAT(LogEvents(), ElementsAre("ZORVLog_Initialized", "Kept", "Kept"));
+}
+
+TEST_F(Logging, ANewDaysFileTakesItsBatchEvenWhenTheLastDaysFileFailsToClose) {
+    // Turns into text after the first batch, while the first day's file is still open.
+    class NextDay final : public ZORVLogger::ZORVLogWriter::Item {
+    public:
+        explicit NextDay(support::FileFaults& faults) : _faults(faults) {}
+        void AppendTo(std::string& batch) override {
+            base::FreezeWallClock(base::DateTime(2024, 3, 10, 12, 0));
+            _faults.FailWhen([](base::FileOperation operation, const std::string&) {
+                return operation == base::FileOperation::Close;
+            });
+            batch += "next day";
+        }
+
+    private:
+        support::FileFaults& _faults;
+    };
+    support::FileFaults faults;
+    base::FreezeWallClock(base::DateTime(2024, 3, 9, 12, 0));
+    const std::string folder = data / "days";
+    {
+        ZORVLogger::ZORVLogWriter writer(folder);
+        for (int i = 0; i < ZORVLogger::ZORVLogWriter::BATCH_SIZE; ++i) writer.EnqueueLog("first day");
+        writer.EnqueueLog(std::make_unique<NextDay>(faults));
+        writer.Flush();
+        faults.Heal();
+    }
+    // The writer's thread may have taken the first entries alone, so the days' files share the rest as it happened.
+    const std::vector<std::string> files = base::ListFiles(folder);
+    ASSERT_EQ(files.size(), 2U);
+    const std::string both = base::ReadFile(files[0]) + base::ReadFile(files[1]);
+    EXPECT_EQ(std::ranges::count(both, '\n'), ZORVLogger::ZORVLogWriter::BATCH_SIZE + 1);
+    EXPECT_THAT(base::ReadFile(files[0]), HasSubstr("first day"));
+    EXPECT_TRUE(base::ReadFile(files[1]).ends_with("next day\n"));
 }
 
 TEST_F(Logging, ACallThatCannotBeWrittenFailsBeforeAnythingIsQueued) {

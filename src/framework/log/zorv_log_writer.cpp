@@ -123,17 +123,17 @@ std::string ZORVLogWriter::TakeBatch() {
 }
 
 std::optional<std::string> ZORVLogWriter::Append(const std::string& batch) {
+    std::optional<std::string> failure;
     try {
         std::string name = base::Format("ZORV_{0:yyyyMMdd}.log", base::DateTime::Now());
-        if (!_file || name != _fileName) {
-            // The day's file is closed where its late errors are heard.
-            if (_file) _file->Close();
-            _file.reset();
+        // The last day's file is closed where its late errors are heard; they cost this batch nothing.
+        if (name != _fileName) failure = CloseFile();
+        if (!_file) {
             _file.emplace(base::JoinPath(_logDirectory, name), base::FileWriter::Mode::Append);
             _fileName = std::move(name);
         }
         _file->Write(batch);
-        return std::nullopt;
+        return failure;
     } catch (const std::exception& error) {
         _file.reset();
         return error.what();
