@@ -7,8 +7,7 @@ namespace base {
 
 std::vector<CallbackBase> EventBase::Handlers() const {
     std::vector<CallbackBase> alive;
-    alive.reserve(_handlers.size());
-    std::ranges::copy_if(_handlers, std::back_inserter(alive), &CallbackBase::IsAlive);
+    AddAliveTo(alive);
     return alive;
 }
 

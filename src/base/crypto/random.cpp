@@ -58,10 +58,14 @@ std::string RandomBytes(size_t count) {
 std::string NewUuid() {
     static const bool isWatchingForks =
         pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1, std::memory_order_relaxed); }) == 0;
-    (void)isWatchingForks;
-    thread_local Reserve reserve;
     std::string bytes(16, '\0');
-    reserve.Take(bytes.data(), bytes.size());
+    if (isWatchingForks) {
+        thread_local Reserve reserve;
+        reserve.Take(bytes.data(), bytes.size());
+    } else {
+        // Unwatched, a forked child would hand out the parent's reserve again.
+        Fill(bytes.data(), bytes.size());
+    }
     bytes[6] = static_cast<char>((bytes[6] & 0x0F) | 0x40);  // Version 4.
     bytes[8] = static_cast<char>((bytes[8] & 0x3F) | 0x80);  // The variant of RFC 4122.
     std::string text = ToHex(bytes);
