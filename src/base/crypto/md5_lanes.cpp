@@ -1,6 +1,7 @@
 #include "base/crypto/md5_lanes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -200,10 +201,52 @@ void Advance16(Md5State* const* states, const unsigned char* const* data, size_t
 
 using Wide = void (*)(Md5State* const*, const unsigned char* const*, size_t);
 
+constexpr size_t kMostLanes = 16;
+
 struct Kernels {
     Wide eight = nullptr;
     Wide sixteen = nullptr;
+    /// For two and for three lanes: plain registers, or the vector where it proved faster.
+    Wide two = AdvanceTwo;
+    Wide three = AdvanceThree;
 };
+
+/// The nanoseconds of the fastest of a few runs of `kernel`, its lanes over the same few blocks.
+int64_t FastestRun(Wide kernel) {
+    constexpr size_t kBlocks = 32;
+    constexpr int kRuns = 7;
+    static const std::vector<unsigned char> bytes(kBlocks * kMd5BlockSize, 0x5a);
+    Md5State states[kMostLanes];
+    Md5State* lanes[kMostLanes];
+    const unsigned char* data[kMostLanes];
+    for (size_t i = 0; i < kMostLanes; ++i) {
+        lanes[i] = &states[i];
+        data[i] = bytes.data();
+    }
+    int64_t fastest = INT64_MAX;
+    // The first run only warms the caches.
+    for (int run = 0; run <= kRuns; ++run) {
+        const auto began = std::chrono::steady_clock::now();
+        kernel(lanes, data, kBlocks);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began);
+        if (run > 0) fastest = std::min<int64_t>(fastest, took.count());
+    }
+    return fastest;
+}
+
+/// A step waits on the one before it, so a few lanes in plain registers, whose steps interleave, may beat a vector
+/// whose operations take longer than a word's; or may run short of registers. Which wins depends on the processor, so
+/// the two are timed once, in turns.
+Wide FasterOf(Wide plain, Wide vector) {
+    int64_t plainTime = INT64_MAX;
+    int64_t vectorTime = INT64_MAX;
+    for (int turn = 0; turn < 2; ++turn) {
+        plainTime = std::min(plainTime, FastestRun(plain));
+        vectorTime = std::min(vectorTime, FastestRun(vector));
+    }
+    return plainTime <= vectorTime ? plain : vector;
+}
 
 Kernels Detect([[maybe_unused]] Md5Kernels wanted) {
     Kernels kernels;
@@ -214,6 +257,10 @@ Kernels Detect([[maybe_unused]] Md5Kernels wanted) {
         wanted == Md5Kernels::Best && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
     if (__builtin_cpu_supports("avx2")) kernels.eight = avx512 ? avx512::Advance8 : avx2::Advance8;
     if (avx512) kernels.sixteen = avx512::Advance16;
+    if (kernels.eight) {
+        kernels.two = FasterOf(AdvanceTwo, kernels.eight);
+        kernels.three = FasterOf(AdvanceThree, kernels.eight);
+    }
 #endif
     return kernels;
 }
@@ -224,8 +271,6 @@ const Kernels& TheKernels(Md5Kernels wanted) {
     static const Kernels plain = Detect(Md5Kernels::Plain);
     return wanted == Md5Kernels::Best ? best : wanted == Md5Kernels::Avx2 ? avx2 : plain;
 }
-
-constexpr size_t kMostLanes = 16;
 
 }  // namespace
 
@@ -244,12 +289,11 @@ void AdvanceMd5(std::span<const Md5Lane> lanes, Md5Kernels wanted) {
     // needed hash a copy of the first one's bytes into a state that is thrown away.
     while (!active.empty()) {
         const size_t count = active.size();
-        // A step waits on the one before it, and on some processors a vector's operations take longer than a word's:
-        // up to three lanes go faster in plain registers, where their steps interleave; a fourth would not fit there.
+        // Up to three lanes may go in plain registers; a fourth would not fit there.
         const Wide kernel = count > 8 && kernels.sixteen ? kernels.sixteen
                             : count > 3 && kernels.eight ? kernels.eight
-                            : count > 2                  ? AdvanceThree
-                            : count > 1                  ? AdvanceTwo
+                            : count > 2                  ? kernels.three
+                            : count > 1                  ? kernels.two
                                                          : nullptr;
         if (!kernel) return AdvanceMd5OneByOne(active);
         const size_t width = kernel == kernels.sixteen ? 16
