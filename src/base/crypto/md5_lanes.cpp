@@ -265,11 +265,18 @@ Kernels Detect([[maybe_unused]] Md5Kernels wanted) {
     return kernels;
 }
 
+/// Each detected when first wanted, since detecting times kernels.
 const Kernels& TheKernels(Md5Kernels wanted) {
-    static const Kernels best = Detect(Md5Kernels::Best);
-    static const Kernels avx2 = Detect(Md5Kernels::Avx2);
+    if (wanted == Md5Kernels::Best) {
+        static const Kernels best = Detect(Md5Kernels::Best);
+        return best;
+    }
+    if (wanted == Md5Kernels::Avx2) {
+        static const Kernels avx2 = Detect(Md5Kernels::Avx2);
+        return avx2;
+    }
     static const Kernels plain = Detect(Md5Kernels::Plain);
-    return wanted == Md5Kernels::Best ? best : wanted == Md5Kernels::Avx2 ? avx2 : plain;
+    return plain;
 }
 
 }  // namespace
