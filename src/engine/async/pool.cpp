@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+
 #include "engine/async/routine.h"
 #include "engine/loop/console.h"
 #include "engine/loop/loop.h"
@@ -57,6 +59,8 @@ public:
 
 private:
     void Serve() {
+        // Named, since a thread otherwise takes the name of whichever thread started it, such as the network thread.
+        pthread_setname_np(pthread_self(), "pool");
         while (std::optional<Job> job = Take()) {
             Guarded(job->work);
             Loop::Post([work = std::move(job->work), done = std::move(job->done)] { done(); });
