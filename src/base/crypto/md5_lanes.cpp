@@ -211,6 +211,7 @@ struct Kernels {
     Wide three = AdvanceThree;
 };
 
+#ifdef BASE_MD5_X86
 /// The nanoseconds of the fastest of a few runs of `kernel`, its lanes over the same few blocks.
 int64_t FastestRun(Wide kernel) {
     constexpr size_t kBlocks = 32;
@@ -236,8 +237,8 @@ int64_t FastestRun(Wide kernel) {
 }
 
 /// A step waits on the one before it, so a few lanes in plain registers, whose steps interleave, may beat a vector
-/// whose operations take longer than a word's; or may run short of registers. Which wins depends on the processor, so
-/// the two are timed once, in turns.
+/// whose operations take longer than a word's, or may not: which wins depends on the processor, so the two are timed
+/// once, in turns.
 Wide FasterOf(Wide plain, Wide vector) {
     int64_t plainTime = INT64_MAX;
     int64_t vectorTime = INT64_MAX;
@@ -247,6 +248,7 @@ Wide FasterOf(Wide plain, Wide vector) {
     }
     return plainTime <= vectorTime ? plain : vector;
 }
+#endif
 
 Kernels Detect([[maybe_unused]] Md5Kernels wanted) {
     Kernels kernels;
