@@ -151,7 +151,7 @@ TEST_F(Files, ANewFileIsNamedWhereALinkFromItsDescriptorIsRefused) {
         if (linkat(probe, "", AT_FDCWD, (folder / "probe").c_str(), AT_EMPTY_PATH) == 0 || errno != ENOENT) _exit(2);
         missing->Write("m");
         refused->Write("r");
-        // The folder's absence refuses both ways, and must not turn the first way off for the rest.
+        // A folder missing both ways is a failure of that file alone: the files after it are still named.
         DeleteFolder(folder / "gone");
         const bool isMissingNamed = missing->Commit(Flush::Deferred);
         const bool isRefusedNamed = refused->Commit(Flush::Deferred);
@@ -288,7 +288,8 @@ TEST_F(Files, ContentIsCheckedAgainstWhatTheManifestKnows) {
         {{3, "\"000150983cd24fb0d6963f7d28e17f72\""}, Integrity::WrongDigest},
         {{0, "000150983cd24fb0d6963f7d28e17f72"}, Integrity::WrongDigest},
         {{4, ""}, Integrity::WrongLength},
-        {{-1, "not a digest"}, Integrity::Intact}};
+        {{-1, "not a digest"}, Integrity::Intact},
+        {{3, "g00150983cd24fb0d6963f7d28e17f72"}, Integrity::Intact}};
     for (const auto& [expected, verdict] : cases) {
         EXPECT_EQ(CheckBody("abc", expected), verdict) << expected.hash;
         EXPECT_EQ(CheckFile(folder.Write("file", "abc"), expected), verdict) << expected.hash;

@@ -36,6 +36,8 @@ TEST(Strings, MapCaseAndCompareBeyondAscii) {
     EXPECT_EQ(ToLower("ÉI"), "éi");
     EXPECT_TRUE(EqualsIgnoreCase("Ärger.PNG", "ärger.png"));
     EXPECT_EQ(CaselessHash()("Ä"), CaselessHash()("ä"));
+    // An ASCII text is hashed on a path of its own, which must agree with the one for all others.
+    EXPECT_EQ(CaselessHash()("\u017Fet"), CaselessHash()("SeT"));
     EXPECT_FALSE(EqualsIgnoreCase("\xFE", "\xFF"));
     // ASCII on one side only still meets the letters that become ASCII ones: the long s, the dotless i.
     EXPECT_TRUE(EqualsIgnoreCase("\u017Fet", "SeT"));

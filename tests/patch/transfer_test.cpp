@@ -307,6 +307,9 @@ TEST_F(PatchTransfer, ANewerRecordReplacesOneThatStillWaitsAndEveryWriteIsFollow
     EXPECT_GE(endedAt[2] - endedAt[1], 0.02);
     EXPECT_EQ(out.Read("record"), "5");
 
+    // Once the rest is over the next write goes to the pool at once and the one after it waits; dropping the writer
+    // then keeps both from landing.
+    Advance(0.1);
     save(6);
     save(7);
     writer.Discard();

@@ -99,12 +99,14 @@ bool IsUnreserved(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || Contai
 
 std::string PercentEncode(std::string_view text, std::string_view keep) {
     std::string out;
-    return PercentEncodeWhere(text, [keep](char c) { return IsUnreserved(c) || Contains(keep, {&c, 1}); }, out);
+    PercentEncodeWhere(text, [keep](char c) { return IsUnreserved(c) || Contains(keep, {&c, 1}); }, out);
+    return out;
 }
 
 std::string PercentEncodeUrl(std::string_view url) {
     std::string out;
-    return PercentEncodeUrl(url, out);
+    PercentEncodeUrl(url, out);
+    return out;
 }
 
 std::string& PercentEncodeUrl(std::string_view url, std::string& out) {

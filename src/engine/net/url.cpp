@@ -73,7 +73,8 @@ std::optional<std::string> HostOf(std::string_view url) {
 
 std::string EscapeUrl(std::string_view url) {
     std::string escaped;
-    return EscapeUrl(url, escaped);
+    EscapeUrl(url, escaped);
+    return escaped;
 }
 
 std::string& EscapeUrl(std::string_view url, std::string& out) {

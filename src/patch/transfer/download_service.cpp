@@ -1,13 +1,12 @@
 #include "patch/transfer/download_service.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 #include "base/exception.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
 #include "base/reflection/type_builder.h"
+#include "base/text/format.h"
 #include "base/text/strings.h"
 #include "engine/loop/console.h"
 #include "patch/records/manifest_text.h"
@@ -43,8 +42,7 @@ std::vector<std::string> VersionFoldersOf(std::string_view cdnBase, std::string_
 }
 
 std::vector<std::string> FileUrls(const std::vector<std::string>& folders, int patchVer, std::string_view fileName) {
-    std::array<char, 16> version{};
-    const std::string_view number(version.data(), std::to_chars(version.begin(), version.end(), patchVer).ptr);
+    const std::string number = base::ToText(patchVer);
     std::vector<std::string> urls(folders.size());
     // Each made once at its length.
     for (size_t i = 0; i < folders.size(); ++i) {
