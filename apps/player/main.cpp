@@ -41,13 +41,15 @@ void QuitOnSignals() {
 }
 
 /// Each thread that allocates would get an arena of its own, and the pool's threads keep what their bodies freed: on
-/// two cores, a third of the player's peak. Two arenas hold what they need there. With many cores the threads would
-/// wait for each other's arena instead, so those keep the default.
+/// two cores, a third of the player's peak. Four arenas hold what they need there. Which threads share one follows the
+/// order in which they first allocate: with two, the main thread and the network thread shared one in up to half of
+/// the runs, and both waited on its lock thousands of times; with four, no run showed that. With many cores the
+/// threads would wait for each other's arena instead, so those keep the default.
 void ShareArenasOnFewCores() {
 #if defined(M_ARENA_MAX) && defined(CPU_COUNT)
     constexpr int kFewCores = 4;
     if (cpu_set_t set; sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) <= kFewCores) {
-        mallopt(M_ARENA_MAX, 2);
+        mallopt(M_ARENA_MAX, 4);
     }
 #endif
 }
