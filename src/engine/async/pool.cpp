@@ -1,5 +1,6 @@
 #include "engine/async/pool.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,6 +19,7 @@ namespace {
 struct Job {
     base::Callback<void()> work;
     base::Callback<void()> done;
+    Pool::Kind kind = Pool::Kind::Any;
     BackgroundWork pending;
 };
 
@@ -33,14 +35,10 @@ public:
     ~Workers() { Stop(); }
 
     void Add(Job job) {
-        {
-            const std::lock_guard lock(_mutex);
-            _jobs.push_back(std::move(job));
-            if (_jobs.size() > _idle && _threads.size() < kThreadLimit && !_isStopping) {
-                _threads.emplace_back([this] { Serve(); });
-            }
-        }
-        _changed.notify_one();
+        const std::lock_guard lock(_mutex);
+        _jobs.push_back(std::move(job));
+        // Behind a job that waits for its turn, the wake-up is owed until the turn comes.
+        IsNextFree() ? Offer() : static_cast<void>(++_owedWakes);
     }
 
     void Stop() {
@@ -53,6 +51,7 @@ public:
 
         lock.lock();
         const auto dropped = std::exchange(_jobs, {});
+        _owedWakes = 0;
         _isStopping = false;
         lock.unlock();
     }
@@ -63,6 +62,11 @@ private:
         pthread_setname_np(pthread_self(), "pool");
         while (std::optional<Job> job = Take()) {
             Guarded(job->work);
+            if (job->kind == Pool::Kind::InTurn) {
+                // This thread takes the next turn itself, unless another job comes first.
+                const std::lock_guard lock(_mutex);
+                _isTurnTaken = false;
+            }
             Loop::Post([work = std::move(job->work), done = std::move(job->done)] { done(); });
         }
     }
@@ -70,12 +74,31 @@ private:
     std::optional<Job> Take() {
         std::unique_lock lock(_mutex);
         ++_idle;
-        _changed.wait(lock, [this] { return _isStopping || !_jobs.empty(); });
+        _changed.wait(lock, [this] { return _isStopping || IsNextFree(); });
         --_idle;
         if (_isStopping) return std::nullopt;
         Job job = std::move(_jobs.front());
         _jobs.pop_front();
+        if (job.kind == Pool::Kind::InTurn) _isTurnTaken = true;
+        _owedWakes = std::min(_owedWakes, _jobs.size());
+        if (_owedWakes > 0 && IsNextFree()) {
+            --_owedWakes;
+            Offer();
+        }
         return job;
+    }
+
+    /// Whether the next job may start now. Under the lock.
+    [[nodiscard]] bool IsNextFree() const {
+        return !_jobs.empty() && (_jobs.front().kind != Pool::Kind::InTurn || !_isTurnTaken);
+    }
+
+    /// Wakes a thread for the next job, or starts one. Under the lock.
+    void Offer() {
+        if (_jobs.size() > _idle && _threads.size() < kThreadLimit && !_isStopping) {
+            _threads.emplace_back([this] { Serve(); });
+        }
+        _changed.notify_one();
     }
 
     std::mutex _mutex;
@@ -83,6 +106,8 @@ private:
     std::deque<Job> _jobs;
     std::vector<std::thread> _threads;
     size_t _idle = 0;
+    size_t _owedWakes = 0;
+    bool _isTurnTaken = false;
     bool _isStopping = false;
 };
 
@@ -90,14 +115,14 @@ Workers workers;
 
 }  // namespace
 
-void Pool::Submit(base::Callback<void()> job, base::Callback<void()> done) {
-    workers.Add({std::move(job), std::move(done)});
+void Pool::Submit(base::Callback<void()> job, base::Callback<void()> done, Kind kind) {
+    workers.Add({std::move(job), std::move(done), kind});
 }
 
 void Pool::Stop() { workers.Stop(); }
 
 void detail::PoolWait::await_suspend(std::coroutine_handle<> waiter) {
-    Pool::Submit(std::move(job), [waker = Waker(waiter)] { waker.ResumeNow(); });
+    Pool::Submit(std::move(job), [waker = Waker(waiter)] { waker.ResumeNow(); }, kind);
 }
 
 }  // namespace engine

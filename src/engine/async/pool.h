@@ -14,9 +14,18 @@ namespace engine {
 /// The worker threads, for hashing, file work and parsing. Jobs start in the order of their submission.
 class Pool {
 public:
+    /// How a job runs beside the others.
+    enum class Kind {
+        Any,
+        /// One at a time with the other jobs of this kind; the jobs after one that waits for its turn wait too. For the
+        /// writes of small files: several threads making files in one folder at once mostly meet in the kernel, at the
+        /// locks of the folder and of its free inodes.
+        InTurn,
+    };
+
     /// Runs `job` on a worker, and then `done` on the main thread, where both are also freed. An error of the job goes
     /// to the console. At shut-down, running jobs finish and the rest are dropped. Any thread.
-    static void Submit(base::Callback<void()> job, base::Callback<void()> done = nullptr);
+    static void Submit(base::Callback<void()> job, base::Callback<void()> done = nullptr, Kind kind = Kind::Any);
 
 private:
     friend class Engine;
@@ -30,6 +39,7 @@ struct PoolWait : std::suspend_always {
     void await_suspend(std::coroutine_handle<> waiter);
 
     base::Callback<void()> job;
+    Pool::Kind kind = Pool::Kind::Any;
 };
 
 }  // namespace detail
@@ -37,7 +47,7 @@ struct PoolWait : std::suspend_always {
 /// Runs `work` on a worker and goes on, on the main thread, with its result or its error.
 /// The work runs to its end even if the waiting routine is stopped, so it must own whatever it uses.
 template <class Work, class Result = std::invoke_result_t<Work&>>
-Task<Result> RunOnPool(Work work) {
+Task<Result> RunOnPool(Work work, Pool::Kind kind = Pool::Kind::Any) {
     struct Outcome {
         std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
         std::exception_ptr error;
@@ -53,7 +63,7 @@ Task<Result> RunOnPool(Work work) {
         } catch (...) {
             outcome->error = std::current_exception();
         }
-    }};
+    }, .kind = kind};
     if (outcome->error) std::rethrow_exception(outcome->error);
     if constexpr (std::is_void_v<Result>) {
         co_return;

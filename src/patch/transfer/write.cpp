@@ -16,13 +16,19 @@ Task<> WriteOne(Task<WriteResult> write, int index, int& written, Callback<void(
     onEach(index, result);
 }
 
+/// Making a file costs a body this small more than its bytes do, so such writes take turns on the pool.
+constexpr size_t kSmallBody = 256 << 10;
+
 template <typename Body>
 Task<WriteResult> WriteOnPool(std::string path, Body body, WriteOptions options) {
-    return engine::RunOnPool([path = std::move(path), body = std::move(body), options = std::move(options)]() mutable {
-        // Taken out, so that a large body is freed here and not, with the job, on the main thread.
-        const Body bytes = std::move(body);
-        return WriteBodyNow(path, std::string_view(bytes), options);
-    });
+    const auto kind = std::string_view(body).size() <= kSmallBody ? engine::Pool::Kind::InTurn : engine::Pool::Kind::Any;
+    return engine::RunOnPool(
+        [path = std::move(path), body = std::move(body), options = std::move(options)]() mutable {
+            // Taken out, so that a large body is freed here and not, with the job, on the main thread.
+            const Body bytes = std::move(body);
+            return WriteBodyNow(path, std::string_view(bytes), options);
+        },
+        kind);
 }
 
 }  // namespace

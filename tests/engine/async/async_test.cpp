@@ -1,3 +1,6 @@
+#include <future>
+#include <mutex>
+#include <numeric>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -154,6 +157,51 @@ TEST_F(Async, FinishedWorkWakesTheLoopWithoutWaitingForATick) {
         Loop::RunFrame();
     }
     EXPECT_EQ(Time::FrameCount(), 100);
+}
+
+TEST_F(Async, JobsInTurnRunOneAtATimeInOrderAndThoseBehindRunOnceTheTurnComes) {
+    std::mutex mutex;
+    std::vector<int> turns;
+    std::atomic<int> inTurn = 0;
+    std::atomic<bool> overlapped = false;
+    std::atomic<bool> wasHeldUp = false;
+    std::promise<void> letFirstEnd, passed;
+    int finished = 0;
+    const auto submitInTurn = [&](int number, std::function<void()> body) {
+        Pool::Submit(
+            [&, number, body = std::move(body)] {
+                if (++inTurn > 1) overlapped = true;
+                {
+                    const std::lock_guard lock(mutex);
+                    turns.push_back(number);
+                }
+                body();
+                --inTurn;
+            },
+            [&] { ++finished; }, Pool::Kind::InTurn);
+    };
+
+    // The second job in turn waits for the one behind it, which the first turn holds up and which another thread must
+    // then take.
+    submitInTurn(0, [&, end = letFirstEnd.get_future().share()] { end.wait(); });
+    submitInTurn(1, [&, pass = passed.get_future().share()] {
+        wasHeldUp = pass.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    });
+    Pool::Submit([&] { passed.set_value(); }, [&] { ++finished; });
+    for (int number = 2; number < 40; ++number) {
+        submitInTurn(number, [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+        Pool::Submit([] { std::this_thread::yield(); }, [&] { ++finished; });
+    }
+    letFirstEnd.set_value();
+    while (finished < 79) {
+        ASSERT_TRUE(Loop::WaitForWork(60));
+        Loop::RunFrame();
+    }
+    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(wasHeldUp);
+    std::vector<int> inOrder(40);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(turns, inOrder);
 }
 
 TEST_F(Async, AFrameRunInsideAPhaseLeavesTheOuterFrameItsHandlersAndWork) {
