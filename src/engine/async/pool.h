@@ -53,7 +53,7 @@ Task<Result> RunOnPool(Work work, Pool::Kind kind = Pool::Kind::Any) {
         std::exception_ptr error;
     };
     const auto outcome = std::make_shared<Outcome>();
-    co_await detail::PoolWait{.job = [outcome, work = std::move(work)]() mutable {
+    base::Callback<void()> job = [outcome, work = std::move(work)]() mutable {
         try {
             if constexpr (std::is_void_v<Result>) {
                 work();
@@ -63,7 +63,8 @@ Task<Result> RunOnPool(Work work, Pool::Kind kind = Pool::Kind::Any) {
         } catch (...) {
             outcome->error = std::current_exception();
         }
-    }, .kind = kind};
+    };
+    co_await detail::PoolWait{.job = std::move(job), .kind = kind};
     if (outcome->error) std::rethrow_exception(outcome->error);
     if constexpr (std::is_void_v<Result>) {
         co_return;

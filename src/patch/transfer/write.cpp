@@ -21,7 +21,8 @@ constexpr size_t kSmallBody = 256 << 10;
 
 template <typename Body>
 Task<WriteResult> WriteOnPool(std::string path, Body body, WriteOptions options) {
-    const auto kind = std::string_view(body).size() <= kSmallBody ? engine::Pool::Kind::InTurn : engine::Pool::Kind::Any;
+    using enum engine::Pool::Kind;
+    const auto kind = std::string_view(body).size() <= kSmallBody ? InTurn : Any;
     return engine::RunOnPool(
         [path = std::move(path), body = std::move(body), options = std::move(options)]() mutable {
             // Taken out, so that a large body is freed here and not, with the job, on the main thread.
