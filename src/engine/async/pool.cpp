@@ -74,7 +74,11 @@ private:
     std::optional<Job> Take() {
         std::unique_lock lock(_mutex);
         ++_idle;
-        _changed.wait(lock, [this] { return _isStopping || IsNextFree(); });
+        while (!_isStopping && !IsNextFree()) {
+            // Behind a turn, this thread may have used up the wake-up meant for a job after it: one is owed.
+            if (!_jobs.empty()) ++_owedWakes;
+            _changed.wait(lock);
+        }
         --_idle;
         if (_isStopping) return std::nullopt;
         Job job = std::move(_jobs.front());

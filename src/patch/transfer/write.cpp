@@ -16,13 +16,15 @@ Task<> WriteOne(Task<WriteResult> write, int index, int& written, Callback<void(
     onEach(index, result);
 }
 
-/// Making a file costs a body this small more than its bytes do, so such writes take turns on the pool.
+/// Making a file costs a body this small more than its bytes do, so such writes take turns on the pool. One flushed at
+/// once does not: its flush would hold up every job behind it.
 constexpr size_t kSmallBody = 256 << 10;
 
 template <typename Body>
 Task<WriteResult> WriteOnPool(std::string path, Body body, WriteOptions options) {
     using enum engine::Pool::Kind;
-    const auto kind = std::string_view(body).size() <= kSmallBody ? InTurn : Any;
+    const bool isSmall = std::string_view(body).size() <= kSmallBody;
+    const auto kind = isSmall && options.flush != base::Flush::Durable ? InTurn : Any;
     return engine::RunOnPool(
         [path = std::move(path), body = std::move(body), options = std::move(options)]() mutable {
             // Taken out, so that a large body is freed here and not, with the job, on the main thread.
