@@ -1,6 +1,5 @@
 #include "engine/async/pool.h"
 
-#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -21,6 +20,8 @@ struct Job {
     base::Callback<void()> done;
     Pool::Kind kind = Pool::Kind::Any;
     BackgroundWork pending;
+    /// Its place among all jobs submitted.
+    uint64_t number = 0;
 };
 
 /// Jobs block on the disk as much as they compute, yet four threads keep up with the network on any number of cores.
@@ -29,16 +30,18 @@ struct Job {
 /// processor time for small files than four.
 constexpr size_t kThreadLimit = 4;
 
-/// Threads are started as the work asks for them, up to a limit.
+/// Threads are started as the work asks for them, up to a limit. Each job that may start has a thread coming for it:
+/// one woken or started when it came, or the one whose turn ends, for the next job in turn.
 class Workers {
 public:
     ~Workers() { Stop(); }
 
     void Add(Job job) {
         const std::lock_guard lock(_mutex);
-        _jobs.push_back(std::move(job));
-        // Behind a job that waits for its turn, the wake-up is owed until the turn comes.
-        IsNextFree() ? Offer() : static_cast<void>(++_owedWakes);
+        job.number = _submitted++;
+        const bool isInTurn = job.kind == Pool::Kind::InTurn;
+        (isInTurn ? _turns : _jobs).push_back(std::move(job));
+        if (!isInTurn || (_turns.size() == 1 && !_isTurnTaken)) Offer();
     }
 
     void Stop() {
@@ -51,7 +54,7 @@ public:
 
         lock.lock();
         const auto dropped = std::exchange(_jobs, {});
-        _owedWakes = 0;
+        const auto droppedTurns = std::exchange(_turns, {});
         _isStopping = false;
         lock.unlock();
     }
@@ -63,7 +66,6 @@ private:
         while (std::optional<Job> job = Take()) {
             Guarded(job->work);
             if (job->kind == Pool::Kind::InTurn) {
-                // This thread takes the next turn itself, unless another job comes first.
                 const std::lock_guard lock(_mutex);
                 _isTurnTaken = false;
             }
@@ -74,32 +76,26 @@ private:
     std::optional<Job> Take() {
         std::unique_lock lock(_mutex);
         ++_idle;
-        while (!_isStopping && !IsNextFree()) {
-            // Behind a turn, this thread may have used up the wake-up meant for a job after it: one is owed.
-            if (!_jobs.empty()) ++_owedWakes;
-            _changed.wait(lock);
-        }
+        _changed.wait(lock, [this] { return _isStopping || Startable() > 0; });
         --_idle;
         if (_isStopping) return std::nullopt;
-        Job job = std::move(_jobs.front());
-        _jobs.pop_front();
-        if (job.kind == Pool::Kind::InTurn) _isTurnTaken = true;
-        _owedWakes = std::min(_owedWakes, _jobs.size());
-        if (_owedWakes > 0 && IsNextFree()) {
-            --_owedWakes;
-            Offer();
-        }
+        // The older of the two that may start.
+        const bool isTurnNext = IsTurnFree() && (_jobs.empty() || _turns.front().number < _jobs.front().number);
+        std::deque<Job>& queue = isTurnNext ? _turns : _jobs;
+        Job job = std::move(queue.front());
+        queue.pop_front();
+        if (isTurnNext) _isTurnTaken = true;
         return job;
     }
 
-    /// Whether the next job may start now. Under the lock.
-    [[nodiscard]] bool IsNextFree() const {
-        return !_jobs.empty() && (_jobs.front().kind != Pool::Kind::InTurn || !_isTurnTaken);
-    }
+    /// Under the lock, as are the rest.
+    [[nodiscard]] bool IsTurnFree() const { return !_turns.empty() && !_isTurnTaken; }
 
-    /// Wakes a thread for the next job, or starts one. Under the lock.
+    [[nodiscard]] size_t Startable() const { return _jobs.size() + (IsTurnFree() ? 1 : 0); }
+
+    /// Wakes a thread for a job that may start, or starts one.
     void Offer() {
-        if (_jobs.size() > _idle && _threads.size() < kThreadLimit && !_isStopping) {
+        if (Startable() > _idle && _threads.size() < kThreadLimit && !_isStopping) {
             _threads.emplace_back([this] { Serve(); });
         }
         _changed.notify_one();
@@ -108,9 +104,11 @@ private:
     std::mutex _mutex;
     std::condition_variable _changed;
     std::deque<Job> _jobs;
+    /// Those that wait for their turn, which other jobs pass.
+    std::deque<Job> _turns;
     std::vector<std::thread> _threads;
+    uint64_t _submitted = 0;
     size_t _idle = 0;
-    size_t _owedWakes = 0;
     bool _isTurnTaken = false;
     bool _isStopping = false;
 };

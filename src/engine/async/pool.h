@@ -11,13 +11,14 @@
 
 namespace engine {
 
-/// The worker threads, for hashing, file work and parsing. Jobs start in the order of their submission.
+/// The worker threads, for hashing, file work and parsing. Jobs start in the order of their submission, but for those
+/// that wait for their turn.
 class Pool {
 public:
     /// How a job runs beside the others.
     enum class Kind {
         Any,
-        /// One at a time with the other jobs of this kind; the jobs after one that waits for its turn wait too. For the
+        /// One at a time with the other jobs of this kind, in their order; other jobs pass those that wait. For the
         /// writes of small files: several threads making files in one folder at once mostly meet in the kernel, at the
         /// locks of the folder and of its free inodes.
         InTurn,

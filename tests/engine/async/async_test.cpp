@@ -159,13 +159,13 @@ TEST_F(Async, FinishedWorkWakesTheLoopWithoutWaitingForATick) {
     EXPECT_EQ(Time::FrameCount(), 100);
 }
 
-TEST_F(Async, JobsInTurnRunOneAtATimeInOrderAndThoseBehindRunOnceTheTurnComes) {
+TEST_F(Async, JobsInTurnRunOneAtATimeInOrderWhileOtherJobsPassThem) {
     std::mutex mutex;
     std::vector<int> turns;
     std::atomic<int> inTurn = 0;
     std::atomic<bool> overlapped = false;
     std::atomic<bool> wasHeldUp = false;
-    std::promise<void> letFirstEnd, passed;
+    std::promise<void> began, passed;
     int finished = 0;
     const auto submitInTurn = [&](int number, std::function<void()> body) {
         Pool::Submit(
@@ -181,18 +181,18 @@ TEST_F(Async, JobsInTurnRunOneAtATimeInOrderAndThoseBehindRunOnceTheTurnComes) {
             [&] { ++finished; }, Pool::Kind::InTurn);
     };
 
-    // The second job in turn waits for the one behind it, which the first turn holds up and which another thread must
-    // then take.
-    submitInTurn(0, [&, end = letFirstEnd.get_future().share()] { end.wait(); });
-    submitInTurn(1, [&, pass = passed.get_future().share()] {
+    // The first turn lasts until a job submitted after it has begun, and after the next in turn, has run.
+    submitInTurn(0, [&, pass = passed.get_future().share()] {
+        began.set_value();
         wasHeldUp = pass.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
     });
+    began.get_future().wait();
+    submitInTurn(1, [] {});
     Pool::Submit([&] { passed.set_value(); }, [&] { ++finished; });
     for (int number = 2; number < 40; ++number) {
         submitInTurn(number, [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
         Pool::Submit([] { std::this_thread::yield(); }, [&] { ++finished; });
     }
-    letFirstEnd.set_value();
     while (finished < 79) {
         ASSERT_TRUE(Loop::WaitForWork(60));
         Loop::RunFrame();
