@@ -31,7 +31,8 @@ struct Job {
 constexpr size_t kThreadLimit = 4;
 
 /// Threads are started as the work asks for them, up to a limit. Each job that may start has a thread coming for it:
-/// one woken or started when it came, or the one whose turn ends, for the next job in turn.
+/// one woken or started when it came, the one whose turn ends, for the next job in turn, or at the limit one that ends
+/// its job.
 class Workers {
 public:
     ~Workers() { Stop(); }

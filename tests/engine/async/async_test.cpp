@@ -186,7 +186,7 @@ TEST_F(Async, JobsInTurnRunOneAtATimeInOrderWhileOtherJobsPassThem) {
         began.set_value();
         wasHeldUp = pass.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
     });
-    began.get_future().wait();
+    ASSERT_EQ(began.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     submitInTurn(1, [] {});
     Pool::Submit([&] { passed.set_value(); }, [&] { ++finished; });
     for (int number = 2; number < 40; ++number) {
