@@ -173,7 +173,7 @@ public:
     void Send() {
         inFlight.insert(shared_from_this());
         _work.emplace();
-        transfer->onDone = OnMainThread(&State::Finish);
+        transfer->onDone = consume ? ConsumedOnPool() : OnMainThread(&State::Finish);
         if (handler && handlerThread == HandlerThread::Pool) {
             LetPoolHandle();
         } else if (handler) {
@@ -202,6 +202,8 @@ public:
     const std::shared_ptr<Transfer> transfer = std::make_shared<Transfer>();
     std::shared_ptr<DownloadHandler> handler;
     HandlerThread handlerThread = HandlerThread::Main;
+    base::Callback<void(std::string_view)> consume;
+    Pool::Kind consumeKind = Pool::Kind::Any;
     std::vector<Waker> waiters;
     Outcome outcome;
     bool isSent = false;
@@ -215,6 +217,29 @@ private:
                 const auto self = weak.lock();
                 if (self && !self->IsDone()) (*self.*receive)(std::move(news));
             });
+        };
+    }
+
+    /// Ends a request that succeeds after its body's consumer, on the pool, and any other at once.
+    std::function<void(Outcome)> ConsumedOnPool() {
+        return [weak = weak_from_this(), weakTransfer = std::weak_ptr(transfer), consume = consume, kind = consumeKind,
+                finish = OnMainThread(&State::Finish)](Outcome result) {
+            if (result.result != WebResult::Success) return finish(std::move(result));
+            const auto ending = std::make_shared<Outcome>(std::move(result));
+            const auto consumeNow = [weakTransfer, consume, ending] {
+                // An aborted request has ended already, and its body is for nobody.
+                const auto transfer = weakTransfer.lock();
+                if (transfer && !transfer->cancelled) {
+                    consume(ending->offered ? std::string_view(ending->offered) : std::string_view(ending->body));
+                }
+                ending->body = {};
+                ending->offered = {};
+            };
+            const auto end = [weak, ending] {
+                const auto self = weak.lock();
+                if (self && !self->IsDone()) self->Finish(std::move(*ending));
+            };
+            Pool::Submit(consumeNow, end, kind);
         };
     }
 
@@ -333,9 +358,18 @@ WebRequest& WebRequest::OfferBody() {
 
 WebRequest& WebRequest::SetHandler(std::shared_ptr<DownloadHandler> handler, HandlerThread thread) {
     _state->Unsent();
+    if (_state->consume) throw base::InvalidOperationError("A request with a consumer gives its body to the consumer.");
     if (IsDone()) return *this;
     _state->handler = std::move(handler);
     _state->handlerThread = thread;
+    return *this;
+}
+
+WebRequest& WebRequest::ConsumeBodyOnPool(base::Callback<void(std::string_view body)> consume, Pool::Kind kind) {
+    _state->Unsent();
+    if (_state->handler) throw base::InvalidOperationError("A request with a handler gives its body to the handler.");
+    _state->consume = std::move(consume);
+    _state->consumeKind = kind;
     return *this;
 }
 
@@ -346,7 +380,9 @@ WebRequest& WebRequest::Send() {
 
 WebRequest& WebRequest::SendAndWait() {
     _state->Unsent();
-    if (_state->handler) throw base::InvalidOperationError("A request with a handler cannot block.");
+    if (_state->handler || _state->consume) {
+        throw base::InvalidOperationError("A request with a handler or a consumer cannot block.");
+    }
     _state->isSent = true;
     if (!IsDone()) _state->SendAndWait();
     return *this;

@@ -9,6 +9,7 @@
 
 #include "base/crypto/md5_stream.h"
 #include "base/scope_guard.h"
+#include "engine/async/pool.h"
 #include "engine/net/message.h"
 
 namespace engine::net {
@@ -64,10 +65,15 @@ public:
     WebRequest& OfferBody();
     /// The request holds the handler until it ends, so the handler may hold the request.
     WebRequest& SetHandler(std::shared_ptr<DownloadHandler> handler, HandlerThread thread = HandlerThread::Main);
+    /// Hands the whole body of a request that succeeds to `consume`, a job of `kind` on the pool, and ends the request
+    /// when it has returned: the work that the body is for starts there without waiting for the main thread first.
+    /// The body is freed on the pool, so the request then has none. Not with a handler, which takes the body itself.
+    WebRequest& ConsumeBodyOnPool(base::Callback<void(std::string_view body)> consume,
+                                  Pool::Kind kind = Pool::Kind::Any);
 
     /// Does nothing when it was sent or aborted before.
     WebRequest& Send();
-    /// Sends it and blocks until it has ended, on any one thread. Not for a request with a handler.
+    /// Sends it and blocks until it has ended, on any one thread. Not for a request with a handler or a consumer.
     WebRequest& SendAndWait();
     /// Sends it if need be, and gives it back when it has ended.
     Awaiter operator co_await() const;

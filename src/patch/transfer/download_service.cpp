@@ -132,19 +132,17 @@ Task<bool> DownloadService::FetchManifest(std::string platform, int targetResv, 
 
 Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, FetchOptions fetchOptions,
                                       WriteOptions options) {
-    FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
-    if (!fetched.body && !fetched.offered) {
+    // The check goes with the write, so that a file takes one trip to the pool, straight from the network thread.
+    fetchOptions.writeTo = {.path = outputPath, .options = std::move(options)};
+    const FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
+    if (!fetched.written) {
         if (fetched.isTooLarge)
             Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
         Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
         co_return false;
     }
-    // The check goes with the write, so that a file takes one trip to the pool.
-    Task<WriteResult> write = fetched.offered ? WriteBody(outputPath, std::move(fetched.offered), std::move(options))
-                                              : WriteBody(outputPath, std::move(*fetched.body), std::move(options));
-    const WriteResult result = co_await std::move(write);
-    LogFailure(url, outputPath, result);
-    co_return static_cast<bool>(result);
+    LogFailure(url, outputPath, *fetched.written);
+    co_return static_cast<bool>(*fetched.written);
 }
 
 Task<bool> DownloadService::FetchManifestFile(std::string url, std::string outputPath, int timeoutSeconds) {

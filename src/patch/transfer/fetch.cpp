@@ -17,6 +17,18 @@ FetchResult Checked(FetchResult result, const BodyCheck& check) {
     return result;
 }
 
+/// Lets the request write its body where `writeTo` says, on the pool, and gives what becomes of that.
+std::shared_ptr<std::optional<WriteResult>> WriteOnArrival(engine::net::WebRequest& request, FetchOptions& options) {
+    auto written = std::make_shared<std::optional<WriteResult>>();
+    const BodyLimit& limit = options.limit;
+    const uint64_t most = limit.length > 0 ? static_cast<uint64_t>(limit.length) : limit.otherwise->Bytes();
+    const engine::Pool::Kind kind = WriteKind(most, options.writeTo->options);
+    request.ConsumeBodyOnPool([written, to = std::move(*options.writeTo)](
+                                  std::string_view body) { *written = WriteBodyNow(to.path, body, to.options); },
+                              kind);
+    return written;
+}
+
 }  // namespace
 
 std::string MismatchText(base::Integrity integrity) {
@@ -71,6 +83,7 @@ Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelTok
                        .SetIdleTimeout(options.idleSeconds);
     options.limit.On(request);
     if (options.offersBody) request.OfferBody();
+    const auto written = options.writeTo ? WriteOnArrival(request, options) : nullptr;
     for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
     const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
     co_await request;
@@ -82,6 +95,10 @@ Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelTok
     }
 
     FetchResult result{.status = request.Status()};
+    if (written) {
+        result.written = std::move(*written);
+        co_return std::move(result);
+    }
     if (options.offersBody) {
         result.offered = request.TakeOfferedBody();
     } else {

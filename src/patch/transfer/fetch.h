@@ -35,6 +35,13 @@ struct FetchOptions {
     /// The body waits in the MD5 lanes from the moment it is whole, for a check of its digest, and comes in `offered`
     /// instead of `body`.
     bool offersBody = false;
+    /// Where the body goes: it is written there on the pool as soon as it has arrived, with the write's check in place
+    /// of `check`, and without a trip through the main thread in between. `FetchResult::written` tells how that went.
+    struct WriteTo {
+        std::string path;
+        WriteOptions options;
+    };
+    std::optional<WriteTo> writeTo;
 
     /// The three headers that the mirrors expect of the download service.
     [[nodiscard]] static FetchOptions ForMirror(double timeoutSeconds);
@@ -47,7 +54,7 @@ struct FetchOptions {
 };
 
 struct FetchResult {
-    /// Absent on failure, and when the body was offered.
+    /// Absent on failure, and when the body was offered or written.
     std::optional<std::string> body;
     base::OfferedBytes offered;
     /// 0 without an answer.
@@ -55,6 +62,8 @@ struct FetchResult {
     std::string error;
     /// The body grew past `limit`; `error` then says which body and which ceiling.
     bool isTooLarge = false;
+    /// What became of a body that arrived for `writeTo`.
+    std::optional<WriteResult> written;
 };
 
 /// A cancellation aborts the request and throws CancelledError; so does stopping the routine, without the error.

@@ -16,15 +16,9 @@ Task<> WriteOne(Task<WriteResult> write, int index, int& written, Callback<void(
     onEach(index, result);
 }
 
-/// Making a file costs a body this small more than its bytes do, so such writes take turns on the pool. One flushed at
-/// once does not: its flush would hold up every job behind it.
-constexpr size_t kSmallBody = 256 << 10;
-
 template <typename Body>
 Task<WriteResult> WriteOnPool(std::string path, Body body, WriteOptions options) {
-    using enum engine::Pool::Kind;
-    const bool isSmall = std::string_view(body).size() <= kSmallBody;
-    const auto kind = isSmall && options.flush != base::Flush::Durable ? InTurn : Any;
+    const auto kind = WriteKind(std::string_view(body).size(), options);
     return engine::RunOnPool(
         [path = std::move(path), body = std::move(body), options = std::move(options)]() mutable {
             // Taken out, so that a large body is freed here and not, with the job, on the main thread.
@@ -39,6 +33,14 @@ Task<WriteResult> WriteOnPool(std::string path, Body body, WriteOptions options)
 std::optional<std::string> PathUnder(std::string_view folder, std::string_view name) {
     if (!base::IsInsideFolder(name)) return std::nullopt;
     return UnixPath::Combine(folder, name);
+}
+
+engine::Pool::Kind WriteKind(uint64_t bytes, const WriteOptions& options) {
+    // Making a file costs a body this small more than its bytes do, so such writes take turns. One flushed at once does
+    // not: its flush would hold up every job behind it.
+    constexpr uint64_t kSmallBody = 256 << 10;
+    using enum engine::Pool::Kind;
+    return bytes <= kSmallBody && options.flush != base::Flush::Durable ? InTurn : Any;
 }
 
 WriteGate::WriteGate() : _state(std::make_shared<State>()) {}

@@ -12,6 +12,7 @@
 
 #include "base/crypto/md5_stream.h"
 #include "base/files/streams.h"
+#include "engine/async/pool.h"
 #include "framework/vocabulary.h"
 
 // How every downloaded body reaches the disk: on the pool, so that the target is always wholly old, wholly new or
@@ -66,6 +67,9 @@ struct WriteResult {
 
     explicit operator bool() const { return kind == Kind::Written; }
 };
+
+/// How the write of a body of at most `bytes` runs beside the other jobs of the pool.
+[[nodiscard]] engine::Pool::Kind WriteKind(uint64_t bytes, const WriteOptions& options);
 
 /// Makes the missing folders. It blocks, on any thread.
 [[nodiscard]] WriteResult WriteBodyNow(const std::string& path, std::string_view body,

@@ -395,6 +395,59 @@ TEST_F(WebRequestTest, CallsAHandlerOnThePoolInOrderAndEndsAfterItsLastCall) {
     EXPECT_EQ(refused.Status(), 404);
 }
 
+TEST_F(WebRequestTest, GivesASoundBodyToItsConsumerOnThePoolAndEndsAfterIt) {
+    const auto body = Bytes(100 << 10);
+    server.Serve("/file", body);
+    server.Answer("/missing", {.status = 404, .body = "page"});
+    struct Consumed {
+        std::atomic<bool> held = true;
+        std::atomic<bool> isReturned = false;
+        std::atomic<int> calls = 0;
+        bool wasOnMainThread = false;
+        std::string body;
+    };
+    const auto consumer = [](const std::shared_ptr<Consumed>& consumed) {
+        return [consumed](std::string_view given) {
+            ++consumed->calls;
+            consumed->wasOnMainThread = Loop::IsMainThread();
+            consumed->body = given;
+            consumed->held.wait(true);
+            consumed->isReturned = true;
+        };
+    };
+
+    for (const bool isOffered : {false, true}) {
+        const auto consumed = std::make_shared<Consumed>();
+        auto request = Get("/file").ConsumeBodyOnPool(consumer(consumed), Pool::Kind::InTurn);
+        if (isOffered) request.OfferBody();
+        request.Send();
+        RunUntil([&] { return consumed->calls == 1; });
+        Step(3);
+        EXPECT_FALSE(request.IsDone());
+        consumed->held = false;
+        consumed->held.notify_all();
+        Run(request);
+        EXPECT_TRUE(consumed->isReturned);
+        EXPECT_TRUE(request.Succeeded());
+        EXPECT_FALSE(consumed->wasOnMainThread);
+        EXPECT_TRUE(consumed->body == body) << isOffered;
+        EXPECT_EQ(request.Body(), "");
+    }
+
+    const auto consumed = std::make_shared<Consumed>();
+    const auto refused = Run(Get("/missing").ConsumeBodyOnPool(consumer(consumed)));
+    EXPECT_EQ(refused.Result(), WebResult::ProtocolError);
+    EXPECT_EQ(refused.Status(), 404);
+    EXPECT_EQ(consumed->calls, 0);
+
+    // The body goes to one of them.
+    EXPECT_THROW(Get("/file").SetHandler(std::make_shared<Collector>()).ConsumeBodyOnPool(consumer(consumed)),
+                 base::InvalidOperationError);
+    EXPECT_THROW(Get("/file").ConsumeBodyOnPool(consumer(consumed)).SetHandler(std::make_shared<Collector>()),
+                 base::InvalidOperationError);
+    EXPECT_THROW(Get("/file").ConsumeBodyOnPool(consumer(consumed)).SendAndWait(), base::InvalidOperationError);
+}
+
 TEST_F(WebRequestTest, KeepsTheStatusThatAHandlerRefuses) {
     server.Serve("/file", "0123");
     const auto collector = std::make_shared<Collector>();
