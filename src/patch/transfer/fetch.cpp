@@ -17,15 +17,20 @@ FetchResult Checked(FetchResult result, const BodyCheck& check) {
     return result;
 }
 
-/// Lets the request write its body where `writeTo` says, on the pool, and gives what becomes of that.
+/// Lets the request check its body and write it where `writeTo` says, on the pool, and gives what becomes of that.
 std::shared_ptr<std::optional<WriteResult>> WriteOnArrival(engine::net::WebRequest& request, FetchOptions& options) {
     auto written = std::make_shared<std::optional<WriteResult>>();
+    // The kind is chosen before the body comes, by the longest that it may be: a held file's length, and for others a
+    // ceiling far past the bodies that take turns.
     const BodyLimit& limit = options.limit;
     const uint64_t most = limit.length > 0 ? static_cast<uint64_t>(limit.length) : limit.otherwise->Bytes();
     const engine::Pool::Kind kind = WriteKind(most, options.writeTo->options);
-    request.ConsumeBodyOnPool([written, to = std::move(*options.writeTo)](
-                                  std::string_view body) { *written = WriteBodyNow(to.path, body, to.options); },
-                              kind);
+    const auto write = [written, check = options.check, to = std::move(*options.writeTo)](std::string_view body) {
+        auto objection = check ? check(body) : std::nullopt;
+        *written = objection ? WriteResult{WriteResult::Kind::RefusedBody, std::move(*objection)}
+                             : WriteBodyNow(to.path, body, to.options);
+    };
+    request.ConsumeBodyOnPool(write, kind);
     return written;
 }
 

@@ -411,9 +411,14 @@ TEST_F(WebRequestTest, GivesASoundBodyToItsConsumerOnThePoolAndEndsAfterIt) {
             ++consumed->calls;
             consumed->wasOnMainThread = Loop::IsMainThread();
             consumed->body = given;
-            consumed->held.wait(true);
+            // Held on the pool only, where it keeps no frame from running.
+            if (!consumed->wasOnMainThread) consumed->held.wait(true);
             consumed->isReturned = true;
         };
+    };
+    const auto release = [](Consumed& consumed) {
+        consumed.held = false;
+        consumed.held.notify_all();
     };
 
     for (const bool isOffered : {false, true}) {
@@ -424,20 +429,32 @@ TEST_F(WebRequestTest, GivesASoundBodyToItsConsumerOnThePoolAndEndsAfterIt) {
         RunUntil([&] { return consumed->calls == 1; });
         Step(3);
         EXPECT_FALSE(request.IsDone());
-        consumed->held = false;
-        consumed->held.notify_all();
+        release(*consumed);
         Run(request);
         EXPECT_TRUE(consumed->isReturned);
         EXPECT_TRUE(request.Succeeded());
         EXPECT_FALSE(consumed->wasOnMainThread);
         EXPECT_TRUE(consumed->body == body) << isOffered;
-        EXPECT_EQ(request.Body(), "");
+        EXPECT_TRUE(request.Body().empty());
     }
 
     const auto consumed = std::make_shared<Consumed>();
+    release(*consumed);
     const auto refused = Run(Get("/missing").ConsumeBodyOnPool(consumer(consumed)));
     EXPECT_EQ(refused.Result(), WebResult::ProtocolError);
     EXPECT_EQ(refused.Status(), 404);
+
+    // Aborted while its consumer waits for its turn behind another job in turn.
+    std::atomic<bool> isTurnHeld = true;
+    Pool::Submit([&] { isTurnHeld.wait(true); }, nullptr, Pool::Kind::InTurn);
+    const auto aborted = Get("/file").ConsumeBodyOnPool(consumer(consumed), Pool::Kind::InTurn).Send();
+    RunUntil([&] { return aborted.ReceivedBytes() == body.size(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    aborted.Abort();
+    isTurnHeld = false;
+    isTurnHeld.notify_all();
+    Settle();
+    EXPECT_TRUE(aborted.WasAborted());
     EXPECT_EQ(consumed->calls, 0);
 
     // The body goes to one of them.
