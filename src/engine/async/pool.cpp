@@ -29,6 +29,10 @@ struct Job {
 /// into spinning on a lock while ext4 looked for a free inode, and on two cores twelve threads needed a third more
 /// processor time for small files than four.
 constexpr size_t kThreadLimit = 4;
+/// The ends of jobs in turn that follow each other reach the main thread together, up to this many, so that it wakes
+/// for them once: a file ends in a job in turn, and waking the main thread for each cost more than the work of its end.
+/// With eight, the queues behind them waited too long for their next requests.
+constexpr size_t kEndedAtMost = 4;
 
 /// Threads are started as the work asks for them, up to a limit. Each job that may start has a thread coming for it:
 /// one woken or started when it came, the one whose turn ends, for the next job in turn, or at the limit one that ends
@@ -64,18 +68,39 @@ private:
     void Serve() {
         // Named, since a thread otherwise takes the name of whichever thread started it, such as the network thread.
         pthread_setname_np(pthread_self(), "pool");
-        while (std::optional<Job> job = Take()) {
+        std::vector<Job> ended;
+        while (std::optional<Job> job = Take(ended)) {
+            const bool isInTurn = job->kind == Pool::Kind::InTurn;
+            if (!isInTurn) Post(ended);
             Guarded(job->work);
-            if (job->kind == Pool::Kind::InTurn) {
+            bool isNextInTurn = false;
+            if (isInTurn) {
                 const std::lock_guard lock(_mutex);
                 _isTurnTaken = false;
+                isNextInTurn = !_turns.empty();
             }
-            Loop::Post([work = std::move(job->work), done = std::move(job->done)] { done(); });
+            ended.push_back(std::move(*job));
+            if (!isNextInTurn || ended.size() >= kEndedAtMost) Post(ended);
         }
+        Post(ended);
     }
 
-    std::optional<Job> Take() {
+    /// Hands the ended jobs to the main thread, for their `done`, in one piece of work. A thread holds ended jobs only
+    /// while it goes on with the next job in turn.
+    static void Post(std::vector<Job>& ended) {
+        if (ended.empty()) return;
+        Loop::Post([ended = std::exchange(ended, {})] {
+            for (const Job& job : ended) Guarded(job.done);
+        });
+    }
+
+    std::optional<Job> Take(std::vector<Job>& ended) {
         std::unique_lock lock(_mutex);
+        if (!ended.empty() && Startable() == 0) {
+            lock.unlock();
+            Post(ended);
+            lock.lock();
+        }
         ++_idle;
         _changed.wait(lock, [this] { return _isStopping || Startable() > 0; });
         --_idle;

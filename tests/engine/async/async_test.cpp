@@ -167,6 +167,7 @@ TEST_F(Async, JobsInTurnRunOneAtATimeInOrderWhileOtherJobsPassThem) {
     std::atomic<bool> wasHeldUp = false;
     std::promise<void> began, passed;
     int finished = 0;
+    std::vector<int> ends;
     const auto submitInTurn = [&](int number, std::function<void()> body) {
         Pool::Submit(
             [&, number, body = std::move(body)] {
@@ -178,7 +179,11 @@ TEST_F(Async, JobsInTurnRunOneAtATimeInOrderWhileOtherJobsPassThem) {
                 body();
                 --inTurn;
             },
-            [&] { ++finished; }, Pool::Kind::InTurn);
+            [&, number] {
+                ++finished;
+                ends.push_back(number);
+            },
+            Pool::Kind::InTurn);
     };
 
     // The first turn lasts until a job submitted after it has begun, and after the next in turn, has run.
@@ -202,6 +207,7 @@ TEST_F(Async, JobsInTurnRunOneAtATimeInOrderWhileOtherJobsPassThem) {
     std::vector<int> inOrder(40);
     std::iota(inOrder.begin(), inOrder.end(), 0);
     EXPECT_EQ(turns, inOrder);
+    EXPECT_EQ(ends, inOrder);
 }
 
 TEST_F(Async, AFrameRunInsideAPhaseLeavesTheOuterFrameItsHandlersAndWork) {
