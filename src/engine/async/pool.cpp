@@ -31,7 +31,8 @@ struct Job {
 constexpr size_t kThreadLimit = 4;
 /// The ends of jobs in turn that follow each other reach the main thread together, up to this many, so that it wakes
 /// for them once: a file ends in a job in turn, and waking the main thread for each cost more than the work of its end.
-/// With eight, the queues behind them waited too long for their next requests.
+/// An end so waits for at most three jobs in turn after it. With eight, the downloads' queues waited too long behind
+/// the ends for their next requests.
 constexpr size_t kEndedAtMost = 4;
 
 /// Threads are started as the work asks for them, up to a limit. Each job that may start has a thread coming for it:
@@ -69,38 +70,46 @@ private:
         // Named, since a thread otherwise takes the name of whichever thread started it, such as the network thread.
         pthread_setname_np(pthread_self(), "pool");
         std::vector<Job> ended;
-        while (std::optional<Job> job = Take(ended)) {
-            const bool isInTurn = job->kind == Pool::Kind::InTurn;
-            if (!isInTurn) Post(ended);
+        std::optional<Job> job = Take();
+        while (job) {
             Guarded(job->work);
-            bool isNextInTurn = false;
-            if (isInTurn) {
-                const std::lock_guard lock(_mutex);
-                _isTurnTaken = false;
-                isNextInTurn = !_turns.empty();
-            }
+            const bool isInTurn = job->kind == Pool::Kind::InTurn;
             ended.push_back(std::move(*job));
-            if (!isNextInTurn || ended.size() >= kEndedAtMost) Post(ended);
+            job = isInTurn && ended.size() < kEndedAtMost ? KeepTurn() : std::nullopt;
+            if (job) continue;
+            Post(ended);
+            // Only once its ends are posted, so that those of the next turns come after them.
+            if (isInTurn) EndTurn();
+            job = Take();
         }
-        Post(ended);
     }
 
-    /// Hands the ended jobs to the main thread, for their `done`, in one piece of work. A thread holds ended jobs only
-    /// while it goes on with the next job in turn.
+    /// Hands the ended jobs to the main thread, for their `done`, in one piece of work.
     static void Post(std::vector<Job>& ended) {
-        if (ended.empty()) return;
         Loop::Post([ended = std::exchange(ended, {})] {
             for (const Job& job : ended) Guarded(job.done);
         });
     }
 
-    std::optional<Job> Take(std::vector<Job>& ended) {
-        std::unique_lock lock(_mutex);
-        if (!ended.empty() && Startable() == 0) {
-            lock.unlock();
-            Post(ended);
-            lock.lock();
+    /// The next job in turn, for the thread whose turn ends, when it is the oldest that may start: the turn then stays
+    /// with that thread.
+    std::optional<Job> KeepTurn() {
+        const std::lock_guard lock(_mutex);
+        if (_isStopping || _turns.empty() || (!_jobs.empty() && _jobs.front().number < _turns.front().number)) {
+            return std::nullopt;
         }
+        Job job = std::move(_turns.front());
+        _turns.pop_front();
+        return job;
+    }
+
+    void EndTurn() {
+        const std::lock_guard lock(_mutex);
+        _isTurnTaken = false;
+    }
+
+    std::optional<Job> Take() {
+        std::unique_lock lock(_mutex);
         ++_idle;
         _changed.wait(lock, [this] { return _isStopping || Startable() > 0; });
         --_idle;

@@ -24,9 +24,10 @@ public:
         InTurn,
     };
 
-    /// Runs `job` on a worker, and then `done` on the main thread, where both are also freed. The `done` of jobs in
-    /// turn that run one after the other may come together, in one frame. An error of the job goes to the console. At
-    /// shut-down, running jobs finish and the rest are dropped. Any thread.
+    /// Runs `job` on a worker, and then `done` on the main thread, where both are also freed. The `done` of a job in
+    /// turn may wait for the work of up to three jobs in turn after it, and comes with theirs in one frame, so a job in
+    /// turn must not wait for the main thread. An error of the job goes to the console. At shut-down, running jobs
+    /// finish and the rest are dropped. Any thread.
     static void Submit(base::Callback<void()> job, base::Callback<void()> done = nullptr, Kind kind = Kind::Any);
 
 private:
