@@ -1,5 +1,6 @@
 #include "patch/transfer/fetch.h"
 
+#include "base/exception.h"
 #include "base/files/integrity.h"
 #include "base/text/strings.h"
 #include "engine/async/pool.h"
@@ -17,7 +18,8 @@ FetchResult Checked(FetchResult result, const BodyCheck& check) {
     return result;
 }
 
-/// Lets the request check its body and write it where `writeTo` says, on the pool, and gives what becomes of that.
+/// Lets the request write its body where `writeTo` says, checked as its options say, on the pool, and gives what
+/// becomes of that.
 std::shared_ptr<std::optional<WriteResult>> WriteOnArrival(engine::net::WebRequest& request, FetchOptions& options) {
     auto written = std::make_shared<std::optional<WriteResult>>();
     // The kind is chosen before the body comes, by the longest that it may be: a held file's length, and for others a
@@ -25,10 +27,8 @@ std::shared_ptr<std::optional<WriteResult>> WriteOnArrival(engine::net::WebReque
     const BodyLimit& limit = options.limit;
     const uint64_t most = limit.length > 0 ? static_cast<uint64_t>(limit.length) : limit.otherwise->Bytes();
     const engine::Pool::Kind kind = WriteKind(most, options.writeTo->options);
-    const auto write = [written, check = options.check, to = std::move(*options.writeTo)](std::string_view body) {
-        auto objection = check ? check(body) : std::nullopt;
-        *written = objection ? WriteResult{WriteResult::Kind::RefusedBody, std::move(*objection)}
-                             : WriteBodyNow(to.path, body, to.options);
+    const auto write = [written, to = std::move(*options.writeTo)](std::string_view body) {
+        *written = WriteBodyNow(to.path, body, to.options);
     };
     request.ConsumeBodyOnPool(write, kind);
     return written;
@@ -88,6 +88,8 @@ Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelTok
                        .SetIdleTimeout(options.idleSeconds);
     options.limit.On(request);
     if (options.offersBody) request.OfferBody();
+    if (options.writeTo && options.check)
+        throw base::ArgumentError("A body written on arrival has only its write's check.");
     const auto written = options.writeTo ? WriteOnArrival(request, options) : nullptr;
     for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
     const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });

@@ -35,8 +35,9 @@ struct FetchOptions {
     /// The body waits in the MD5 lanes from the moment it is whole, for a check of its digest, and comes in `offered`
     /// instead of `body`.
     bool offersBody = false;
-    /// Where the body goes: it is checked and written there on the pool as soon as it has arrived, without a trip
-    /// through the main thread in between. `FetchResult::written` tells how that went.
+    /// Where the body goes: it is written there on the pool as soon as it has arrived, without a trip through the main
+    /// thread in between, and checked by the write's own check alone, so `check` must then be empty (ArgumentError).
+    /// `FetchResult::written` tells how that went.
     struct WriteTo {
         std::string path;
         WriteOptions options;

@@ -210,6 +210,51 @@ TEST_F(Async, JobsInTurnRunOneAtATimeInOrderWhileOtherJobsPassThem) {
     EXPECT_EQ(ends, inOrder);
 }
 
+TEST_F(Async, TheThreadWhoseTurnEndsTakesAnOlderJobBeforeTheNextTurn) {
+    std::mutex mutex;
+    std::vector<std::string> order;
+    const auto note = [&](std::string name) {
+        const std::lock_guard lock(mutex);
+        order.push_back(std::move(name));
+    };
+    std::atomic<bool> isHeld = true;
+    std::atomic<int> began = 0;
+    int finished = 0;
+    const auto hold = [&] {
+        ++began;
+        began.notify_all();
+        isHeld.wait(true);
+    };
+    // Every thread of the pool is busy, so the one whose turn ends has to choose.
+    for (int blocker = 0; blocker < 3; ++blocker) Pool::Submit(hold, [&] { ++finished; });
+    std::atomic<bool> isTurnHeld = true;
+    Pool::Submit(
+        [&] {
+            ++began;
+            began.notify_all();
+            isTurnHeld.wait(true);
+            note("turn");
+        },
+        [&] { ++finished; }, Pool::Kind::InTurn);
+    for (int count = began; count < 4; count = began) began.wait(count);
+    Pool::Submit([&] { note("older"); }, [&] { ++finished; });
+    Pool::Submit([&] { note("next turn"); }, [&] { ++finished; }, Pool::Kind::InTurn);
+    isTurnHeld = false;
+    isTurnHeld.notify_all();
+    const auto noted = [&] {
+        const std::lock_guard lock(mutex);
+        return order.size();
+    };
+    while (noted() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    isHeld = false;
+    isHeld.notify_all();
+    while (finished < 6) {
+        ASSERT_TRUE(Loop::WaitForWork(60));
+        Loop::RunFrame();
+    }
+    EXPECT_THAT(order, ElementsAre("turn", "older", "next turn"));
+}
+
 TEST_F(Async, AFrameRunInsideAPhaseLeavesTheOuterFrameItsHandlersAndWork) {
     bool nested = false;
     Loop::On(Phase::Update) += [&] {
