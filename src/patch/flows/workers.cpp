@@ -6,6 +6,7 @@
 #include "patch/flows/flows.h"
 #include "patch/log.h"
 #include "patch/transfer/fetch.h"
+#include "patch/transfer/write.h"
 
 // Workers are routines of their run and are stopped with it. One that a subscriber stops in the middle of a step goes
 // on to its next wait, past the end of the run's own routine; that is why they share the ownership of the run.
@@ -18,12 +19,10 @@ using SharedRun = std::shared_ptr<Run>;
 constexpr double kPollSeconds = 0.5;
 constexpr int kFilesPerSave = 10;
 
-/// A file this small is held whole, to its entry's length, and written in one trip to the pool: streaming it would cost
-/// more hand-overs between threads than it has bytes, and a cut one costs little to fetch again.
-constexpr int64_t kHeldWholeAtMost = 256 << 10;
-
+/// A small file is held whole, to its entry's length, and written in one trip to the pool: streaming it would cost more
+/// hand-overs between threads than it has bytes, and a cut one costs little to fetch again.
 Task<bool> FetchOnce(const std::string& url, const ResourceInfo& resource, const std::string& path, const Run& run) {
-    if (resource.length > 0 && resource.length <= kHeldWholeAtMost) {
+    if (resource.length > 0 && static_cast<uint64_t>(resource.length) <= kSmallFileAtMost) {
         return DownloadService::FetchFile(url, path, FetchOptions::ForFile(resource, kFileTimeoutSeconds),
                                           {CheckAgainst(resource), run.gate});
     }

@@ -36,11 +36,9 @@ std::optional<std::string> PathUnder(std::string_view folder, std::string_view n
 }
 
 engine::Pool::Kind WriteKind(uint64_t bytes, const WriteOptions& options) {
-    // Making a file costs a body this small more than its bytes do, so such writes take turns. One flushed at once does
-    // not: its flush would hold up every job behind it.
-    constexpr uint64_t kSmallBody = 256 << 10;
+    // A small file's write takes turns, unless it is flushed at once: its flush would hold up every job behind it.
     using enum engine::Pool::Kind;
-    return bytes <= kSmallBody && options.flush != base::Flush::Durable ? InTurn : Any;
+    return bytes <= kSmallFileAtMost && options.flush != base::Flush::Durable ? InTurn : Any;
 }
 
 WriteGate::WriteGate() : _state(std::make_shared<State>()) {}

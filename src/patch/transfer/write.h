@@ -68,6 +68,10 @@ struct WriteResult {
     explicit operator bool() const { return kind == Kind::Written; }
 };
 
+/// A file this small costs more to make than its bytes do: it is fetched whole rather than streamed, and its write
+/// takes turns with the others like it.
+inline constexpr uint64_t kSmallFileAtMost = 256 << 10;
+
 /// How the write of a body of at most `bytes` runs beside the other jobs of the pool.
 [[nodiscard]] engine::Pool::Kind WriteKind(uint64_t bytes, const WriteOptions& options);
 
