@@ -255,6 +255,28 @@ TEST_F(Async, TheThreadWhoseTurnEndsTakesAnOlderJobBeforeTheNextTurn) {
     EXPECT_THAT(order, ElementsAre("turn", "older", "next turn"));
 }
 
+TEST_F(Async, NoJobIsLeftWithoutAThreadWhileTurnsFollowEachOther) {
+    // Each job waits for the one before, so a job that no thread comes for stays stranded: nothing later offers it.
+    const auto turns = []() -> Task<> {
+        using enum Pool::Kind;
+        const std::vector<std::vector<Pool::Kind>> patterns = {{InTurn}, {InTurn, Any}, {InTurn, InTurn, Any}};
+        for (int round = 0; round < 300; ++round) {
+            for (const auto& pattern : patterns) {
+                for (const Pool::Kind kind : pattern) co_await RunOnPool([] {}, kind);
+            }
+        }
+    };
+    const auto others = []() -> Task<> {
+        for (int job = 0; job < 300; ++job) co_await RunOnPool([] { std::this_thread::yield(); });
+    };
+    const auto inTurn = Spawn(turns());
+    const auto beside = Spawn(others());
+    while (!inTurn.IsDone() || !beside.IsDone()) {
+        ASSERT_TRUE(Loop::WaitForWork(10));
+        Loop::RunFrame();
+    }
+}
+
 TEST_F(Async, AFrameRunInsideAPhaseLeavesTheOuterFrameItsHandlersAndWork) {
     bool nested = false;
     Loop::On(Phase::Update) += [&] {
