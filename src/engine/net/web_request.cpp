@@ -222,11 +222,15 @@ private:
 
     /// Ends a request that succeeds after its body's consumer, on the pool, and any other at once.
     std::function<void(Outcome)> ConsumedOnPool() {
-        return [weak = weak_from_this(), weakTransfer = std::weak_ptr(transfer), consume = consume, kind = consumeKind,
-                finish = OnMainThread(&State::Finish)](Outcome result) {
-            if (result.result != WebResult::Success) return finish(std::move(result));
+        // Moved, so that the consumer goes with the one call of the transfer's end.
+        return [weak = weak_from_this(), weakTransfer = std::weak_ptr(transfer), consume = std::move(consume),
+                kind = consumeKind, finish = OnMainThread(&State::Finish)](Outcome result) mutable {
+            if (result.result != WebResult::Success) {
+                consume = nullptr;
+                return finish(std::move(result));
+            }
             const auto ending = std::make_shared<Outcome>(std::move(result));
-            const auto consumeNow = [weakTransfer, consume, ending] {
+            const auto consumeNow = [weakTransfer, consume = std::exchange(consume, nullptr), ending] {
                 // An aborted request has ended already, and its body is for nobody.
                 const auto transfer = weakTransfer.lock();
                 if (transfer && !transfer->cancelled) {
@@ -235,19 +239,19 @@ private:
                 ending->body = {};
                 ending->offered = {};
             };
-            const auto end = [weak, ending] {
-                const auto self = weak.lock();
-                if (self && !self->IsDone()) self->Finish(std::move(*ending));
-            };
-            Pool::Submit(consumeNow, end, kind);
+            Pool::Submit(consumeNow, [weak, ending] { FinishIfOpen(weak, std::move(*ending)); }, kind);
         };
     }
 
+    /// On the main thread, for a request that is still there and has not ended.
+    static void FinishIfOpen(const std::weak_ptr<State>& weak, Outcome result) {
+        const auto self = weak.lock();
+        if (self && !self->IsDone()) self->Finish(std::move(result));
+    }
+
     void LetPoolHandle() {
-        const auto lane = std::make_shared<HandlerLane>(handler, transfer, [weak = weak_from_this()](Outcome result) {
-            const auto self = weak.lock();
-            if (self && !self->IsDone()) self->Finish(std::move(result));
-        });
+        const auto lane = std::make_shared<HandlerLane>(
+            handler, transfer, [weak = weak_from_this()](Outcome result) { FinishIfOpen(weak, std::move(result)); });
         transfer->onHead = [lane](ResponseHead head) { lane->Push(std::move(head)); };
         transfer->onBlock = [lane](std::string block) { lane->Push(std::move(block)); };
         transfer->onDone = [lane](Outcome result) { lane->Push(std::move(result)); };

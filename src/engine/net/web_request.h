@@ -68,6 +68,7 @@ public:
     /// Hands the whole body of a request that succeeds to `consume`, a job of `kind` on the pool, and ends the request
     /// when it has returned: the work that the body is for starts there without waiting for the main thread first.
     /// The body is freed on the pool, so the request then has none. Not with a handler, which takes the body itself.
+    /// The consumer is kept until the transfer ends, so it must not hold the request.
     WebRequest& ConsumeBodyOnPool(base::Callback<void(std::string_view body)> consume,
                                   Pool::Kind kind = Pool::Kind::Any);
 

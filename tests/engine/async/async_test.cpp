@@ -259,11 +259,9 @@ TEST_F(Async, NoJobIsLeftWithoutAThreadWhileTurnsFollowEachOther) {
     // Each job waits for the one before, so a job that no thread comes for stays stranded: nothing later offers it.
     const auto turns = []() -> Task<> {
         using enum Pool::Kind;
-        const std::vector<std::vector<Pool::Kind>> patterns = {{InTurn}, {InTurn, Any}, {InTurn, InTurn, Any}};
+        // A turn alone, a turn before another job, and two turns in a row.
         for (int round = 0; round < 300; ++round) {
-            for (const auto& pattern : patterns) {
-                for (const Pool::Kind kind : pattern) co_await RunOnPool([] {}, kind);
-            }
+            for (const Pool::Kind kind : {InTurn, InTurn, Any, InTurn, InTurn, Any}) co_await RunOnPool([] {}, kind);
         }
     };
     const auto others = []() -> Task<> {

@@ -443,12 +443,15 @@ TEST_F(WebRequestTest, GivesASoundBodyToItsConsumerOnThePoolAndEndsAfterIt) {
     const auto refused = Run(Get("/missing").ConsumeBodyOnPool(consumer(consumed)));
     EXPECT_EQ(refused.Result(), WebResult::ProtocolError);
     EXPECT_EQ(refused.Status(), 404);
+    EXPECT_EQ(consumed->calls, 0);
 
     // Aborted while its consumer waits for its turn behind another job in turn.
     std::atomic<bool> isTurnHeld = true;
     Pool::Submit([&] { isTurnHeld.wait(true); }, nullptr, Pool::Kind::InTurn);
     const auto aborted = Get("/file").ConsumeBodyOnPool(consumer(consumed), Pool::Kind::InTurn).Send();
     RunUntil([&] { return aborted.ReceivedBytes() == body.size(); });
+    // Time for the network thread to end the transfer and queue the consumer. Were it slower, the abort would come
+    // first, and this case would pass without reaching the check of an aborted transfer.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     aborted.Abort();
     isTurnHeld = false;
