@@ -256,7 +256,8 @@ TEST_F(Async, TheThreadWhoseTurnEndsTakesAnOlderJobBeforeTheNextTurn) {
 }
 
 TEST_F(Async, NoJobIsLeftWithoutAThreadWhileTurnsFollowEachOther) {
-    // Each job waits for the one before, so a job that no thread comes for stays stranded: nothing later offers it.
+    // Each job waits for the one before, so a job that no thread comes for stays stranded: once the others are done,
+    // nothing later offers it.
     const auto turns = []() -> Task<> {
         using enum Pool::Kind;
         // A turn alone, a turn before another job, and two turns in a row.

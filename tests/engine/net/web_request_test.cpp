@@ -436,6 +436,8 @@ TEST_F(WebRequestTest, GivesASoundBodyToItsConsumerOnThePoolAndEndsAfterIt) {
         EXPECT_FALSE(consumed->wasOnMainThread);
         EXPECT_TRUE(consumed->body == body) << isOffered;
         EXPECT_TRUE(request.Body().empty());
+        // The request lets its consumer go with the transfer's end.
+        EXPECT_EQ(consumed.use_count(), 1);
     }
 
     const auto consumed = std::make_shared<Consumed>();
