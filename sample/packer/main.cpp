@@ -16,16 +16,20 @@ void Pack(const std::string& out, int port, bool quickSplash) {
     if (base::FileExists(base::JoinPath(out, "texts.yaml"))) {
         throw base::ArgumentError(out + " holds the sample's sources; pack into another folder");
     }
-    const Output output{.builtin = base::JoinPath(out, "builtin"), .site = base::JoinPath(out, "site")};
+    const Output output{.builtin = base::JoinPath(out, "builtin"),
+                        .site = base::JoinPath(out, "site"),
+                        .signingKey = base::JoinPath(out, "signing-key")};
     const Sources sources(port);
     AdoptSettings(sources);
-    const SealedModules modules = SealModules(output);
+    const SealedModules modules = SealModules(output.signingKey, Sources::Versions());
 
     base::DeleteFolder(output.builtin);
     base::DeleteFolder(output.site);
     PackBuiltin(output, sources, modules.publicKey, quickSplash);
-    PackSite(output, sources, modules.files);
+    PackSite(output, sources, modules);
 
+    std::cout << (modules.isNewKey ? "made: " : "kept: ") << output.signingKey
+              << ", the private key that signs the modules (keep it, and never serve it)\n";
     std::cout << "made: " << output.builtin << ", the app's built-in files (the player's --builtin)\n"
               << "made: " << output.site << ", to serve at http://127.0.0.1:" << port << "/ (serve-sample " << out
               << " --port " << port << " serves it, with the account service)\n";

@@ -2,6 +2,7 @@
 
 #include "base/files/files.h"
 #include "base/files/paths.h"
+#include "base/text/format.h"
 #include "base/text/strings.h"
 #include "launcher/modules/hybrid_dll_loader.h"
 
@@ -27,6 +28,12 @@ Files Sources::List(const std::string& folder) {
     Files paths = PathsBelow(PathOf(folder));
     paths.merge(PathsBelow(base::JoinPath(PICTURES_FOLDER, folder)));
     return paths;
+}
+
+int Sources::Versions() {
+    int versions = 0;
+    while (!List(base::Format("patch/{0}", versions + 1)).empty()) ++versions;
+    return versions;
 }
 
 std::string Sources::PathOf(const std::string& name) { return base::JoinPath(SAMPLE_FOLDER, name); }

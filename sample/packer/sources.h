@@ -16,6 +16,8 @@ public:
 
     /// The paths of the authored files and the drawn pictures below a folder of sample/.
     [[nodiscard]] static Files List(const std::string& folder);
+    /// The number of patch versions: the folders patch/1, patch/2 and so on that hold files.
+    [[nodiscard]] static int Versions();
     /// The path of an authored file.
     [[nodiscard]] static std::string PathOf(const std::string& name);
     /// The paths of the fonts, by names that sort in the order of their use.
