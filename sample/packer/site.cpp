@@ -68,8 +68,8 @@ void PackSite(const Output& output, const Sources& sources, const SealedModules&
 
     Files content;
     Releases releases;
-    for (int version = 1; version <= Sources::Versions(); ++version) {
-        for (const auto& [name, path] : Sources::List(base::Format("patch/{0}", version))) content[name] = path;
+    for (int version = 1; version <= sources.Versions(); ++version) {
+        for (const auto& [name, path] : sources.Version(version)) content[name] = path;
 
         const std::string release = output.Release(version);
         WriteBundles(release, content);

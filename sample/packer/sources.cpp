@@ -30,10 +30,16 @@ Files Sources::List(const std::string& folder) {
     return paths;
 }
 
-int Sources::Versions() {
+int Sources::Versions() const {
     int versions = 0;
-    while (!List(base::Format("patch/{0}", versions + 1)).empty()) ++versions;
+    while (!Version(versions + 1).empty()) ++versions;
     return versions;
+}
+
+Files Sources::Version(int version) const {
+    Files paths = PathsBelow(base::Format("{0}/{1}", _patch, version));
+    paths.merge(PathsBelow(base::Format("{0}/patch/{1}", PICTURES_FOLDER, version)));
+    return paths;
 }
 
 std::string Sources::PathOf(const std::string& name) { return base::JoinPath(SAMPLE_FOLDER, name); }
@@ -50,6 +56,7 @@ Files Sources::Read(const std::string& folder) const {
     for (auto& [name, bytes] : files) {
         if (name.ends_with(".yaml") || name.ends_with(".json")) {
             bytes = base::Replace(bytes, "${PORT}", std::to_string(_port));
+            bytes = base::Replace(bytes, "${RESV}", std::to_string(_resv > 0 ? _resv : Versions()));
         }
     }
     return files;

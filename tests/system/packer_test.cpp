@@ -1,6 +1,9 @@
 #include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "base/text/format.h"
+#include "base/text/strings.h"
 #include "launcher/modules/module_file.h"
 #include "support/system/system_test.h"
 
@@ -40,6 +43,25 @@ TEST(Packer, SignsEachVersionWithTheKeyThatItKeeps) {
 
     fs::remove(out / "signing-key");
     EXPECT_NE(pack("made"), settings);
+}
+
+TEST(SampleTools, NameAnUnknownOptionBeforeAMissingOneAndTellTheirVersion) {
+    const support::TempFolder out;
+    const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
+        {{PACKER, "--version"}, 0, "pack-sample 1.0.0\n"},
+        {{SERVE_SAMPLE, "--version"}, 0, "serve-sample 1.0.0\n"},
+        {{SERVE_SAMPLE, out.Path(), "--prot", "8643"}, 2, "--prot"},
+        {{PACKER, out.Path(), "--prot", "8643"}, 2, "--prot"},
+        {{PACKER, out.Path()}, 2, "--port is required"},
+        {{PACKER, out.Path(), "--port", "65001", "--resv", "9"}, 2, "holds versions 1 to 2"},
+    };
+    for (const auto& [command, exitCode, text] : cases) {
+        SCOPED_TRACE(base::Join(command, " "));
+        const support::Outcome outcome = support::Program(command).Wait();
+        EXPECT_EQ(outcome.exitCode, exitCode);
+        EXPECT_THAT(outcome.output + outcome.errors, HasSubstr(text));
+        if (text != "--port is required") EXPECT_THAT(outcome.errors, testing::Not(HasSubstr("is required")));
+    }
 }
 
 }  // namespace
