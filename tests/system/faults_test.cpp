@@ -386,6 +386,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, Resumes,
                          testing::Values(Resumption{"FromTheSameMirror", [](auto&, auto&) {}, 3},
                                          Resumption{"FromOneThatIgnoresTheRange",
                                                     [](auto&, Reply& reply) { reply.ignoreRange = true; }, 3},
+                                         Resumption{"FromOneThatRefusesTheRange",
+                                                    [](const SeenRequest& request, Reply& reply) {
+                                                        if (request.Header("Range")) reply = {.status = 416};
+                                                    },
+                                                    3},
                                          Resumption{"IntoTheNextVersion", [](auto&, auto&) {}, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
