@@ -210,7 +210,10 @@ TEST_F(Faults, AChangedModuleIsRefusedThoughItsManifestVouchesForIt) {
         reply.body = base::Replace(reply.body, base::Md5Hex(sound), base::Md5Hex(changed));
     });
     const Outcome outcome = Play("confirm");
-    ExpectNoGame(outcome);
+    // The same bytes would be refused again: the next start fetches the module anew.
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+    EXPECT_THAT(outcome.output, HasSubstr("Its signature is not valid. It was not made with the private key of the "
+                                          "build's modules.publicKey, or the file was changed since. [Quit]\n"));
     EXPECT_THAT(outcome.errors, HasSubstr(name + ": Its signature is not valid."));
 
     server.Tamper(nullptr);

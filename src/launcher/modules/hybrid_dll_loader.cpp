@@ -34,7 +34,10 @@ struct LoadStage {
 void LoadMetadata(const std::string& module, std::string_view image) {
     const auto code = static_cast<int>(engine::Modules::LoadMetadata(module, image));
     if (code != 0)
-        Console::Error(Format("[HybridDllLoader] The AOT metadata of {0} was refused with code {1}", module, code));
+        Console::Error(
+            Format("[HybridDllLoader] The AOT metadata of {0} was refused with code {1}: the file is "
+                   "damaged, or the build's modules.* keys are not those that it was encrypted with",
+                   module, code));
 }
 
 constexpr LoadStage kMetadata{DllLoadProgress::Stage::AOT, AOTGenericReferences::PatchedAOTAssemblyList,
@@ -46,10 +49,14 @@ constexpr LoadStage kHotModules{DllLoadProgress::Stage::Hotfix, HybridDllLoader:
 bool NeedsSignature(const AppFile& file) { return file.isInstalled && !ModuleFile::TrustsUnsigned(); }
 
 void CheckSignature(const std::string& module, const std::string& path, std::string_view stored) {
-    if (!ModuleFile::HasPublicKey()) throw base::CryptoError("The build has no public key to check its signature.");
+    if (!ModuleFile::HasPublicKey())
+        throw base::CryptoError("The build has no public key to check its signature (modules.publicKey).");
     const auto signature = base::TryReadFile(path + ModuleFile::kSignatureSuffix);
     if (!signature) throw base::CryptoError("Its signature is missing.");
-    if (!ModuleFile::Verify(module, stored, *signature)) throw base::CryptoError("Its signature is not valid.");
+    if (!ModuleFile::Verify(module, stored, *signature))
+        throw base::CryptoError(
+            "Its signature is not valid. It was not made with the private key of the build's modules.publicKey, or the "
+            "file was changed since.");
 }
 
 /// The bytes that are verified are the very ones that are decrypted: the file is not read again.
@@ -69,6 +76,7 @@ Task<bool> LoadFile(LoadStage stage, std::string module) {
     auto request = co_await file.Read();
     if (!request.Succeeded()) {
         report(request.Error());
+        if (file.isInstalled) HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, request.Error())};
         co_return !file.isInstalled;
     }
     if (file.isInstalled && ModuleFile::TrustsUnsigned()) {
@@ -77,8 +85,13 @@ Task<bool> LoadFile(LoadStage stage, std::string module) {
     }
     try {
         stage.load(module, co_await OpenImage(module, file, request.TakeBody()));
+    } catch (const base::CryptoError& error) {
+        report(error.what());
+        HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, error.what()), .isTrustFailure = true};
+        co_return false;
     } catch (const std::exception& error) {
         report(error.what());
+        HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, error.what())};
         co_return false;
     }
     co_await engine::NextFrame();
@@ -110,6 +123,7 @@ Task<bool> LoadHotAssemblies(HybridDllLoader::ProgressCallback onProgress) {
 
 Task<> HybridDllLoader::LoadAllCoroutine(ProgressCallback onProgress) {
     if (Game::HotfixDllInit()) co_return;
+    lastFailure.reset();
     co_await LoadMetadataForAOTAssemblies(onProgress);
     if (co_await LoadHotAssemblies(onProgress)) Game::SetHotfixDllInit(true);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,15 @@ public:
     /// module that is there but cannot be read, trusted, decrypted or loaded is logged and ends the run with the flag
     /// unset, so test it afterwards. Another run skips the modules that are loaded.
     static Task<> LoadAllCoroutine(ProgressCallback onProgress = nullptr);
+
+    /// Why the last run ended without the game's code, absent after one that loaded it.
+    struct Failure {
+        /// The module and what was wrong with it.
+        std::string text;
+        /// Its signature or its cipher: the same bytes will fail again until the build or the published files change.
+        bool isTrustFailure = false;
+    };
+    static inline std::optional<Failure> lastFailure;
 };
 
 }  // namespace RaRizuVadaziRuntime

@@ -51,6 +51,14 @@ void Distrust(const std::string& module) try {
     ZORVDebug::LogException(error);
 }
 
+/// A module that the build's keys refuse is refused again after any number of fetches.
+std::optional<FailureCause> CauseOfLoadFailure() {
+    const auto& failure = HybridDllLoader::lastFailure;
+    if (!failure) return std::nullopt;
+    ZORVDebug::LogError("[GotoLogin] ❌ The game's code cannot be loaded: " + failure->text);
+    return FailureCause{.text = failure->text, .isRetryable = !failure->isTrustFailure};
+}
+
 }  // namespace
 
 void HandOver::HotfixDllInit() {
@@ -73,7 +81,7 @@ void HandOver::GotoLogin(bool filesHaveChanged) {
     const int damaged = DamagedBundles::Count();
     InitializeAssetWapperLoader();
     // The bundles' index is refused: nothing of the game would load, and a retry fetches it again.
-    if (DamagedBundles::Count() > damaged) return onFailed();
+    if (DamagedBundles::Count() > damaged) return onFailed(std::nullopt);
     if (Game::HotfixDllInit() && filesHaveChanged && !_hotDllDic.empty()) return RestartApp();
 
     DestoryReadyObj();
@@ -125,7 +133,7 @@ Task<> HandOver::LoadDllAndOpenReadyCoroutine() {
         OpenReady();
     } else {
         Distrust(_lastModule);  // The loader stops at the one that fails.
-        onFailed();
+        onFailed(CauseOfLoadFailure());
     }
 }
 
@@ -162,7 +170,7 @@ void HandOver::OnReadyLoaded() {
     if (_isReadyLoaded) return onOpened();
     ZORVDebug::LogError("[GotoLogin] ❌ The scene Ready could not be opened");
     _hasOpenedReady = false;
-    onFailed();
+    onFailed(std::nullopt);
 }
 
 }  // namespace lumbra
