@@ -76,7 +76,9 @@ Task<bool> LoadFile(LoadStage stage, std::string module) {
     auto request = co_await file.Read();
     if (!request.Succeeded()) {
         report(request.Error());
-        if (file.isInstalled) HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, request.Error())};
+        if (file.isInstalled) {
+            HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, request.Error()), .isInstalled = true};
+        }
         co_return !file.isInstalled;
     }
     if (file.isInstalled && ModuleFile::TrustsUnsigned()) {
@@ -87,11 +89,13 @@ Task<bool> LoadFile(LoadStage stage, std::string module) {
         stage.load(module, co_await OpenImage(module, file, request.TakeBody()));
     } catch (const base::CryptoError& error) {
         report(error.what());
-        HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, error.what()), .isTrustFailure = true};
+        HybridDllLoader::lastFailure = {
+            .text = Format("{0}: {1}", module, error.what()), .isTrustFailure = true, .isInstalled = file.isInstalled};
         co_return false;
     } catch (const std::exception& error) {
         report(error.what());
-        HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, error.what())};
+        HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, error.what()),
+                                        .isInstalled = file.isInstalled};
         co_return false;
     }
     co_await engine::NextFrame();

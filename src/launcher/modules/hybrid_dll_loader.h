@@ -45,6 +45,8 @@ public:
         std::string text;
         /// Its signature or its cipher: the same bytes will fail again until the build or the published files change.
         bool isTrustFailure = false;
+        /// The file came with an update, not with the app.
+        bool isInstalled = false;
     };
     static inline std::optional<Failure> lastFailure;
 };

@@ -80,7 +80,8 @@ std::optional<std::string> FindMirrorMistake(const std::vector<std::string>& mir
                             base::Join(settings->Keys(), ", "));
     }
     if (!list->is_array()) return where + " give \"cdn\" as no list: it must be a list of mirror URLs, [\"...\"]";
-    return where + " list no mirror under \"cdn\"";
+    // An empty list says that there is no update to be had.
+    return std::nullopt;
 }
 
 bool Admit() {

@@ -51,12 +51,29 @@ void Distrust(const std::string& module) try {
     ZORVDebug::LogException(error);
 }
 
-/// A module that the build's keys refuse is refused again after any number of fetches.
-std::optional<FailureCause> CauseOfLoadFailure() {
+/// Whether the module's installed files are those that the local manifest lists, as the mirror gave them: fetched
+/// again, the same bytes would come.
+bool IsAsPublished(const std::string& module) try {
+    const PatchDownloader::PatchFolder folder = PatchDownloader::HighSpeedBackgroundDownloader::Instance()->Folder();
+    const std::string name = ModuleFile::StoredName(module);
+    int intact = 0;
+    for (const PatchDownloader::ResourceInfo& entry : folder.LoadVersionStatusManifest()) {
+        if (entry.name == name || entry.name == name + ModuleFile::kSignatureSuffix)
+            intact += folder.HasIntactFile(entry);
+    }
+    return intact == 2;
+} catch (const base::IoError& error) {
+    ZORVDebug::LogException(error);
+    return false;
+}
+
+/// A module that the build's keys refuse is refused again, unless it was damaged since it arrived.
+std::optional<FailureCause> CauseOfLoadFailure(const std::string& module) {
     const auto& failure = HybridDllLoader::lastFailure;
     if (!failure) return std::nullopt;
     ZORVDebug::LogError("[GotoLogin] ❌ The game's code cannot be loaded: " + failure->text);
-    return FailureCause{.text = failure->text, .isRetryable = !failure->isTrustFailure};
+    const bool isLasting = failure->isTrustFailure && (!failure->isInstalled || IsAsPublished(module));
+    return FailureCause{.text = failure->text, .isRetryable = !isLasting};
 }
 
 }  // namespace
@@ -133,7 +150,7 @@ Task<> HandOver::LoadDllAndOpenReadyCoroutine() {
         OpenReady();
     } else {
         Distrust(_lastModule);  // The loader stops at the one that fails.
-        onFailed(CauseOfLoadFailure());
+        onFailed(CauseOfLoadFailure(_lastModule));
     }
 }
 
