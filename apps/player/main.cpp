@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/folder_lock.h"
 #include "engine/platform/url_opener.h"
+#include "engine/scene/built_in_scenes.h"
+#include "framework/log/zorv_debug.h"
 #include "lab/lab.h"
 #include "launcher/build_settings.h"
 #include "launcher/modules/module_file.h"
@@ -24,15 +28,17 @@
 namespace player {
 namespace {
 
-enum ExitCode { kDone = 0, kQuitEarly = 1, kCannotRun = 2 };
+enum ExitCode { kDone = 0, kQuitEarly = 1, kCannotRun = 2, kEndedBySignal = 128 };
 
-/// Whoever sent the signal meant the run to end there. Lock-free, so that a handler on any thread may set it.
-std::atomic<bool> isEndedBySignal = false;
+/// The signal that ended the run, 0 for none: whoever sent it meant the run to end there. Lock-free, so that a handler
+/// on any thread may set it.
+std::atomic<int> endingSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void QuitOnSignals() {
     for (const int signal : {SIGINT, SIGTERM}) {
-        std::signal(signal, [](int) {
-            isEndedBySignal = true;
+        std::signal(signal, [](int received) {
+            endingSignal = received;
             engine::Application::Quit();
         });
     }
@@ -54,6 +60,26 @@ void ShareArenasOnFewCores() {
 #endif
 }
 
+/// The scenes that the launcher opens from the downloaded bundles, besides the built-in ones.
+constexpr std::array kBundleScenes = {"Ready", "UI"};
+
+/// A run until a scene that never comes would go on for ever.
+void CheckGoal(const std::optional<std::string>& scene) {
+    if (!scene || engine::FindBuiltInScene(*scene) || std::ranges::find(kBundleScenes, *scene) != kBundleScenes.end()) {
+        return;
+    }
+    throw base::ArgumentError(base::Concat("--until: there is no scene ", *scene,
+                                           "; it names a built-in scene, or one of the game's: Ready or UI"));
+}
+
+/// As a shell expects of a program that a signal ended, with the install left as after any other cut.
+ExitCode Interrupted(int signal) {
+    const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+    lumbra::ZORVDebug::LogWarning("[Player] interrupted by " + name);
+    Say("quit", "interrupted by " + name + "; the next start finishes what was left");
+    return static_cast<ExitCode>(kEndedBySignal + signal);
+}
+
 void OpenFirstScene(const std::string& name) {
     const auto scene = engine::Scenes::LoadAsync(name);
     while (!scene.IsDone()) engine::Loop::RunFrame();
@@ -73,14 +99,16 @@ ExitCode Play(const Options& options) {
         Say("warning", "downloaded modules run unchecked (modules.allowUnsigned)");
     lumbra::RegisterSceneTypes();
     sample::RegisterLabTypes();
+    CheckGoal(options.until);
     Narrator narrator;
     Autopilot autopilot(options);
     OpenFirstScene(options.scene);
     engine::Loop::Run();
 
     autopilot.SaveScreenshot();
+    if (const int signal = endingSignal) return Interrupted(signal);
     // A start that fails or is declined ends the same way in a window as off screen.
-    if (autopilot.HasArrived() || (isEndedBySignal && !options.until)) return kDone;
+    if (autopilot.HasArrived()) return kDone;
     Say("quit", base::Concat("before the scene ", *autopilot.Goal(), "; player --log --data ", data, " shows why"));
     return kQuitEarly;
 }

@@ -6,8 +6,10 @@
 
 #include "base/files/files.h"
 #include "base/files/paths.h"
+#include "base/text/format.h"
 #include "base/text/parse.h"
 #include "base/text/strings.h"
+#include "engine/application.h"
 #include "engine/assets/texture.h"
 #include "engine/platform/settings.h"
 
@@ -52,21 +54,34 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
 
     CLI::App app("Runs the launcher, and then the game that it downloads.", "player");
     app.add_option("--builtin", builtin, "The app's built-in files")->check(CLI::ExistingDirectory);
-    app.add_option("--data", data, "The folder to write to, made if it is missing")->required();
+    app.add_option("--data", data, "The folder to write to, made if it is missing");
     app.add_flag("--headless", headless, "Runs off screen");
     app.add_option("--scene", options.scene, "The first scene")->capture_default_str();
     app.add_option("--answer", answers, "Answers the dialogs in turn: confirm,close,... After the list, close");
-    app.add_option("--until", options.until, "Ends once this scene is drawn, or with 1 if it never is");
+    app.add_option("--until", options.until,
+                   "Ends once this scene is drawn, or with 1 if it never is: a built-in scene, Ready or UI");
     app.add_option("--screenshot", options.screenshot, "Saves the last frame in this PNG file");
     app.add_option("--size", size, "The screen's size (1280x720)");
     app.add_flag("--verbose", options.verbose, "Prints the whole console, not only its errors");
     app.add_flag("--log", options.printLog, "Prints the data folder's log readably, and runs nothing");
+    app.set_version_flag("--version", base::Concat("player ", engine::Application::kEngineVersion));
+    // What the player does not know is named before anything that it misses.
+    app.allow_extras();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         app.exit(help);
         return std::nullopt;
+    } catch (const CLI::CallForVersion& version) {
+        app.exit(version);
+        return std::nullopt;
     }
+    if (const auto extras = app.remaining(); !extras.empty()) {
+        const std::string& first = extras.front();
+        throw base::ArgumentError(first.starts_with("-") ? first + ": there is no such option; --help lists them"
+                                                         : first + ": the player takes no such argument");
+    }
+    if (!app.count("--data")) throw base::ArgumentError("--data is required");
 
     if (data.empty()) throw base::ArgumentError("--data: the folder has no name");
     if (options.printLog) {

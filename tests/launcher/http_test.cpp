@@ -48,9 +48,15 @@ TEST_F(LauncherHttpTest, ARefusedConnectionWaitsOutEveryTimeOut) {
     EXPECT_TRUE(result.IsTimeout);
     EXPECT_EQ(result.AttemptCount, 3);
     EXPECT_NEAR(result.ElapsedTime, 26, 0.5);
-    EXPECT_EQ(result.ErrorMessage, "HTTP request timeout after 8000ms (attempt 3): " + port.Url("/a"));
+    // The time-out ends the attempt, and the refusal is why.
+    EXPECT_THAT(*result.ErrorMessage, testing::StartsWith("HTTP request timeout after 8000ms (attempt 3): " +
+                                                          port.Url("/a") + " (Failed to connect"));
     EXPECT_EQ(result.ResponseText(), std::nullopt);
     EXPECT_THAT(ConsoleText(), HasSubstr("[HTTP-GET] 🔄 Retry attempt 3/3"));
+    // Said as the refusal comes, before the first time-out.
+    const std::string console = ConsoleText();
+    EXPECT_LT(console.find("[HTTP-GET] ❌ " + port.Url("/a") + ": Failed to connect"),
+              console.find("Attempt 1 failed"));
 }
 
 TEST_F(LauncherHttpTest, ASilentAttemptIsAbortedOnGameTimeAndRememberedAfterTheRetry) {

@@ -290,9 +290,14 @@ TEST_F(DownloadScene, WithoutAnUpdateOrAReadySceneItOffersToFetchTheSettingsAgai
     for (const char* settings : {R"("updateEnabled": false)", R"("cdn": [])", ""}) {
         SCOPED_TRACE(settings);
         *settings ? Configure(settings) : Bootstrap(noMirror);
-        EXPECT_EQ(Start(), "UpdateFailed / Retry");
+        // Without any "cdn", the dialog says so.
+        const std::string dialog =
+            *settings ? "UpdateFailed / Retry"
+                      : base::Concat("UpdateFailed\nThe remote settings of the app's version ", kAppVersion,
+                                     " have no member \"cdn\", the list of mirrors; they have appver, resv. / Retry");
+        EXPECT_EQ(Start(), dialog);
         const auto fetched = settingsFetches();
-        EXPECT_EQ(Confirm(), "UpdateFailed / Retry");
+        EXPECT_EQ(Confirm(), dialog);
         EXPECT_EQ(settingsFetches(), fetched + 1);
     }
 
@@ -393,7 +398,11 @@ TEST_F(DownloadScene, RetryFetchesADamagedModuleAgain) {
         if (!std::exchange(done, true)) data.Write("bundles/" + file, "damaged");
     };
     Start();
-    EXPECT_EQ(Confirm(), "UpdateFailed / Retry");
+    // Damaged since it arrived, so a fetch mends it.
+    EXPECT_EQ(Confirm(), "UpdateFailed\n" + module +
+                             ": Its signature is not valid for patch version 1. It was not made for that version "
+                             "with the private key of the build's modules.publicKey, or the file was changed "
+                             "since. / Retry");
 
     mirror.server.ClearRecords();
     EXPECT_EQ(Confirm(), "Ready");

@@ -210,7 +210,11 @@ TEST_F(Faults, AChangedModuleIsRefusedThoughItsManifestVouchesForIt) {
         reply.body = base::Replace(reply.body, base::Md5Hex(sound), base::Md5Hex(changed));
     });
     const Outcome outcome = Play("confirm");
-    ExpectNoGame(outcome);
+    // The same bytes would be refused again: the next start fetches the module anew.
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+    EXPECT_THAT(outcome.output, HasSubstr("Its signature is not valid for patch version 2. It was not made for that "
+                                          "version with the private key of the build's modules.publicKey, or the file "
+                                          "was changed since. [Quit]\n"));
     EXPECT_THAT(outcome.errors, HasSubstr(name + ": Its signature is not valid for patch version 2."));
 
     server.Tamper(nullptr);
@@ -236,8 +240,9 @@ TEST_F(Faults, AnOlderReleaseServedAsTheNextVersionIsRefusedAndAProperDowngradeR
         site.Write(OnSite(3, kManifest), manifest);
         SetRemoteSetting("resv", 3);
         const Outcome outcome = Play("confirm");
-        ExpectNoGame(outcome);
-        EXPECT_THAT(outcome.output, Not(HasSubstr("sample game ready")));
+        // Fetched again, the same bytes would be refused again, so no retry is offered.
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+        EXPECT_THAT(outcome.output, AllOf(HasSubstr("[Quit]\nanswer: close\n"), Not(HasSubstr("scene: Ready"))));
         EXPECT_THAT(outcome.errors, HasSubstr("Its signature is not valid for patch version 3."));
     }
 

@@ -27,13 +27,20 @@ TEST_F(Player, RefusesMistakesInOneLine) {
         {{player, "--builtin", builtin.Path()}, "--data"},
         {{player, "--builtin", data / "nowhere", "--data", data.Path()}, "nowhere"},
         {{player, "--builtin", site.Path(), "--data", data.Path()}, "settings.yaml"},
-        {PlayerCommand({"--fast"}), "--fast"},
+        {PlayerCommand({"--fast"}), "--fast: there is no such option"},
+        // Named before what is missing.
+        {{player, "--verison"}, "--verison: there is no such option"},
+        {{player, "--data", data.Path(), "extra"}, "extra"},
+        {PlayerCommand({"--until", "Redy"}), "--until: there is no scene Redy"},
         {PlayerCommand({"--answer", "confirm,yes"}), "yes"},
         {PlayerCommand({"--size", "1280"}), "--size"},
         {PlayerCommand({"--scene", "Nowhere"}), "Nowhere"},
         {PlayerCommand({"--scene", "Broken"}), "Nonsense"},
     };
     for (const auto& [command, reason] : cases) ExpectRefusal(command, reason);
+    const Outcome version = Program({player, "--version"}).Wait();
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_THAT(version.output, testing::MatchesRegex("player [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 
     const std::string settings = builtin.Read("settings.yaml");
     const std::array<std::string, 3> typos[] = {
@@ -85,8 +92,11 @@ TEST_F(Player, KeepsItsFolderToItselfAndQuitsInOrderOnASignal) {
 
         player.Signal(signal);
         const Outcome outcome = player.Wait();
-        EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
-        EXPECT_THAT(Log(), HasSubstr("ZORVLog_Shutdown"));
+        // As a shell tells a program that the signal ended.
+        EXPECT_EQ(outcome.exitCode, 128 + signal) << outcome.errors;
+        const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        EXPECT_THAT(outcome.output, HasSubstr("\nquit: interrupted by " + name + ";"));
+        EXPECT_THAT(Log(), AllOf(HasSubstr("[Player] interrupted by " + name), HasSubstr("ZORVLog_Shutdown")));
     }
     server.Release();
     EXPECT_TRUE(ReachedGame(Play("confirm"), 2));

@@ -191,7 +191,8 @@ TEST_F(Launcher, RunsDownloadedCodeWithoutAPublicKeyOnlyWhenTheBuildAllowsIt) {
     builtin.Write("settings.yaml", keyless);
     const Outcome refused = Play("confirm");
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_THAT(refused.output, AllOf(HasSubstr("[Retry]\nanswer: close\n"), Not(HasSubstr("sample game ready"))));
+    // No retry mends the build.
+    EXPECT_THAT(refused.output, AllOf(HasSubstr("[Quit]\nanswer: close\n"), Not(HasSubstr("sample game ready"))));
     EXPECT_THAT(refused.errors, HasSubstr("no public key"));
     EXPECT_THAT(refused.output, Not(HasSubstr("unchecked")));
 

@@ -34,7 +34,10 @@ struct LoadStage {
 void LoadMetadata(const std::string& module, std::string_view image) {
     const auto code = static_cast<int>(engine::Modules::LoadMetadata(module, image));
     if (code != 0)
-        Console::Error(Format("[HybridDllLoader] The AOT metadata of {0} was refused with code {1}", module, code));
+        Console::Error(
+            Format("[HybridDllLoader] The AOT metadata of {0} was refused with code {1}: the file is "
+                   "damaged, or the build's modules.* keys are not those that it was encrypted with",
+                   module, code));
 }
 
 constexpr LoadStage kMetadata{DllLoadProgress::Stage::AOT, AOTGenericReferences::PatchedAOTAssemblyList,
@@ -46,12 +49,17 @@ constexpr LoadStage kHotModules{DllLoadProgress::Stage::Hotfix, HybridDllLoader:
 bool NeedsSignature(const AppFile& file) { return file.isInstalled && !ModuleFile::TrustsUnsigned(); }
 
 void CheckSignature(const std::string& module, int patchVersion, const std::string& path, std::string_view stored) {
-    if (!ModuleFile::HasPublicKey()) throw base::CryptoError("The build has no public key to check its signature.");
+    if (!ModuleFile::HasPublicKey())
+        throw base::CryptoError("The build has no public key to check its signature (modules.publicKey).");
     if (patchVersion < 1) throw base::CryptoError("The installed files have no patch version to check its signature.");
     const auto signature = base::TryReadFile(path + ModuleFile::kSignatureSuffix);
     if (!signature) throw base::CryptoError("Its signature is missing.");
     if (!ModuleFile::Verify(module, patchVersion, stored, *signature)) {
-        throw base::CryptoError(Format("Its signature is not valid for patch version {0}.", patchVersion));
+        throw base::CryptoError(
+            Format("Its signature is not valid for patch version {0}. It was not made for that "
+                   "version with the private key of the build's modules.publicKey, or the file "
+                   "was changed since.",
+                   patchVersion));
     }
 }
 
@@ -73,6 +81,9 @@ Task<bool> LoadFile(LoadStage stage, std::string module, int patchVersion) {
     auto request = co_await file.Read();
     if (!request.Succeeded()) {
         report(request.Error());
+        if (file.isInstalled) {
+            HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, request.Error()), .isInstalled = true};
+        }
         co_return !file.isInstalled;
     }
     if (file.isInstalled && ModuleFile::TrustsUnsigned()) {
@@ -81,8 +92,15 @@ Task<bool> LoadFile(LoadStage stage, std::string module, int patchVersion) {
     }
     try {
         stage.load(module, co_await OpenImage(module, patchVersion, file, request.TakeBody()));
+    } catch (const base::CryptoError& error) {
+        report(error.what());
+        HybridDllLoader::lastFailure = {
+            .text = Format("{0}: {1}", module, error.what()), .isTrustFailure = true, .isInstalled = file.isInstalled};
+        co_return false;
     } catch (const std::exception& error) {
         report(error.what());
+        HybridDllLoader::lastFailure = {.text = Format("{0}: {1}", module, error.what()),
+                                        .isInstalled = file.isInstalled};
         co_return false;
     }
     co_await engine::NextFrame();
@@ -115,6 +133,7 @@ Task<bool> LoadHotAssemblies(HybridDllLoader::ProgressCallback onProgress, int p
 
 Task<> HybridDllLoader::LoadAllCoroutine(ProgressCallback onProgress, int patchVersion) {
     if (Game::HotfixDllInit()) co_return;
+    lastFailure.reset();
     co_await LoadMetadataForAOTAssemblies(onProgress, patchVersion);
     if (co_await LoadHotAssemblies(onProgress, patchVersion)) Game::SetHotfixDllInit(true);
 }

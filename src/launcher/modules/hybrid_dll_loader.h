@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,17 @@ public:
     /// A downloaded file must be signed for `patchVersion`, the patch version of the installed files. Without one
     /// (0), only built-in files load.
     static Task<> LoadAllCoroutine(ProgressCallback onProgress = nullptr, int patchVersion = 0);
+
+    /// Why the last run ended without the game's code, absent after one that loaded it.
+    struct Failure {
+        /// The module and what was wrong with it.
+        std::string text;
+        /// Its signature or its cipher: the same bytes will fail again until the build or the published files change.
+        bool isTrustFailure = false;
+        /// The file came with an update, not with the app.
+        bool isInstalled = false;
+    };
+    static inline std::optional<Failure> lastFailure;
 };
 
 }  // namespace RaRizuVadaziRuntime

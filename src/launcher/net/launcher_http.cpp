@@ -62,24 +62,35 @@ WebRequest NewRequest(const Config& config) {
     return request;
 }
 
+/// Why a request that was not answered failed, such as a refused connection; empty while it has not.
+std::string CauseOf(const WebRequest& request) {
+    if (!request.IsDone() || StateOf(request) == engine::net::RequestState::Finished) return {};
+    return request.Error().empty() ? std::string("no answer") : request.Error();
+}
+
 /// Sends the request, and never ends unless it is answered or refused for its size. Unwinding it aborts the request.
-Task<> CreateHttpRequestTask(WebRequest request, const BodyCeiling* ceiling) {
+/// A request that fails waits for the time-out as well, and says why at once.
+Task<> CreateHttpRequestTask(WebRequest request, const Config& config) {
     co_await request;
-    if (StateOf(request) == engine::net::RequestState::Finished || (ceiling && ceiling->Stopped(request))) co_return;
+    if (StateOf(request) == engine::net::RequestState::Finished || (config.Ceiling && config.Ceiling->Stopped(request)))
+        co_return;
+    AttemptLog(config).Error("{0} ❌ {1}: {2}", config.Url, CauseOf(request));
     co_await engine::Completion<>().GetFuture();
 }
 
 Task<Result> ExecuteSingleHttpRequestAsync(Config config, int attemptNumber) {
     try {
         const auto request = NewRequest(config);
-        if (co_await engine::WhenAny(CreateHttpRequestTask(request, config.Ceiling), Pause(config.TimeoutMs)) == 0) {
+        if (co_await engine::WhenAny(CreateHttpRequestTask(request, config), Pause(config.TimeoutMs)) == 0) {
             // Waiting out the time-out would only hide why.
             if (config.Ceiling && config.Ceiling->Stopped(request)) co_return {.ErrorMessage = config.Ceiling->Text()};
             co_return {.IsSuccess = true, .Request = request};
         }
-        co_return {.ErrorMessage = Format("HTTP request timeout after {0}ms (attempt {1}): {2}", config.TimeoutMs,
-                                          attemptNumber, config.Url),
-                   .IsTimeout = true};
+        std::string message =
+            Format("HTTP request timeout after {0}ms (attempt {1}): {2}", config.TimeoutMs, attemptNumber, config.Url);
+        // The time-out is only when the attempt ended, not why.
+        if (const std::string cause = CauseOf(request); !cause.empty()) message += " (" + cause + ")";
+        co_return {.ErrorMessage = std::move(message), .IsTimeout = true};
     } catch (const std::exception& error) {
         co_return {.ErrorMessage = error.what()};
     }

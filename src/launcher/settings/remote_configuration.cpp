@@ -71,6 +71,13 @@ bool RemoteConfiguration::GetBool(std::string_view key, bool defaultValue) const
     return value && value->is_boolean() ? value->get<bool>() : defaultValue;
 }
 
+std::vector<std::string> RemoteConfiguration::Keys() const {
+    std::vector<std::string> keys;
+    if (!_data || !_data->is_object()) return keys;
+    for (const auto& [key, value] : _data->items()) keys.push_back(key);
+    return keys;
+}
+
 const Json* RemoteConfiguration::GetJsonData(std::string_view key, const Json* defaultValue) const {
     const Json* value = base::FindMember(*_data, key);
     return value ? value : defaultValue;

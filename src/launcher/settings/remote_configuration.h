@@ -33,6 +33,8 @@ public:
     [[nodiscard]] bool checkMaintaince() const { return GetBool("checkMaintaince", true); }
 
     [[nodiscard]] bool Contains(std::string_view key) const { return GetJsonData(key) != nullptr; }
+    /// The names of its members, in their order.
+    [[nodiscard]] std::vector<std::string> Keys() const;
 
     // These give the default for a missing key and for a value of another type.
     [[nodiscard]] std::optional<std::string> GetString(std::string_view key,

@@ -99,6 +99,13 @@ Task<bool> LookUpAssetVersionOnServer(std::string severPath) {
     co_return !error;
 }
 
+std::string MembersOf(const base::Json& document) {
+    if (document.empty()) return "none";
+    std::string names;
+    for (const auto& [name, value] : document.items()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
 void StoreVersions(const RemoteConfiguration& settings, const std::string& sourceType) {
     if (const auto zipVersion = settings.GetStrictInt(Game::ZipVersionKey)) {
         Game::SetZipVersion(std::to_string(*zipVersion));
@@ -178,6 +185,10 @@ bool SettingsFetch::ParseRemoteConfigurationResponse(const std::string& response
         const base::Json* member = base::FindMember(document, key);
         if (!member) {
             ZORVDebug::LogWarning(Format("[Game] No matching version key: {0} in {1} config", key, sourceType));
+            ZORVDebug::LogError(
+                Format("[Game] ❌ The remote settings have no member {0}, for the app's version {1}; "
+                       "they have {2}",
+                       key, Game::version(), MembersOf(document)));
             return false;
         }
 

@@ -65,9 +65,15 @@ Task<bool> TryMirrors(DownloaderCore& core, const Run& run, const ResourceInfo& 
         logAttempt(LogLevel::Warning, "Resource_DownloadRetry", "attempt");
     }
     if (!run.shouldCancel) {
-        ZORVLog::Error(
-            "Resource_DownloadFailed",
-            {{"resource", name}, {"queue", queue}, {"attempts", urls.size()}, {"output_path", path}, {"urls", urls}});
+        // Why, where a mirror said it: such as 404 for a file that it does not have. 0 where none answered so.
+        std::vector<int> statuses;
+        for (const std::string& url : urls) statuses.push_back(DownloadService::RefusedStatusOf(url));
+        ZORVLog::Error("Resource_DownloadFailed", {{"resource", name},
+                                                   {"queue", queue},
+                                                   {"attempts", urls.size()},
+                                                   {"output_path", path},
+                                                   {"urls", urls},
+                                                   {"statuses", statuses}});
     }
     co_return false;
 }

@@ -1,6 +1,8 @@
 #include "patch/transfer/download_service.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "base/exception.h"
 #include "base/files/files.h"
@@ -14,6 +16,21 @@
 
 namespace lumbra::PatchDownloader {
 namespace {
+
+/// Only the URLs that were refused: as many as the files of a failed update, at most.
+struct RefusedStatuses {
+    std::mutex lock;
+    std::unordered_map<std::string, int> byUrl;
+} refused;
+
+void NoteStatus(const std::string& url, int status) {
+    const std::scoped_lock locked(refused.lock);
+    if (status >= 400) {
+        refused.byUrl[url] = status;
+    } else {
+        refused.byUrl.erase(url);
+    }
+}
 
 using base::Concat;
 using engine::Console;
@@ -146,6 +163,7 @@ Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, F
     // The check goes with the write, so that a file takes one trip to the pool, straight from the network thread.
     fetchOptions.writeTo = {.path = outputPath, .options = std::move(options)};
     const FetchResult fetched = co_await Fetch(url, std::move(fetchOptions));
+    NoteStatus(url, fetched.status);
     if (!fetched.written) {
         if (fetched.isTooLarge)
             Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
@@ -173,6 +191,7 @@ Task<bool> DownloadService::StreamFile(std::string url, StreamTarget target, Str
         LogStreamFailure(url, target.path, result);
         result = co_await StreamToFile(url, target, options);
     }
+    NoteStatus(url, result.status);
     LogStreamFailure(url, target.path, result);
     co_return static_cast<bool>(result);
 }
@@ -186,6 +205,12 @@ Task<> DownloadService::DownloadFileCoroutine(std::string url, std::string outpu
                                               Callback<void(bool)> onComplete) {
     const StreamOptions options{.idleSeconds = static_cast<double>(timeoutSeconds), .flush = base::Flush::Durable};
     onComplete(co_await StreamFile(std::move(url), {.path = std::move(outputPath)}, options));
+}
+
+int DownloadService::RefusedStatusOf(const std::string& url) {
+    const std::scoped_lock locked(refused.lock);
+    const auto found = refused.byUrl.find(url);
+    return found == refused.byUrl.end() ? 0 : found->second;
 }
 
 Task<bool> DownloadService::WriteFileAsync(std::string filePath, std::string data) {

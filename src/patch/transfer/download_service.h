@@ -60,6 +60,10 @@ public:
     static Task<> DownloadFileCoroutine(std::string url, std::string outputPath, int timeoutSeconds,
                                         Callback<void(bool)> onComplete = nullptr);
 
+    /// The error status with which the last GET of a file at this URL was answered, 0 for none, such as 404 for a file
+    /// that the mirror does not have. Any thread.
+    [[nodiscard]] static int RefusedStatusOf(const std::string& url);
+
     /// False after a logged failure, which leaves the old file.
     static Task<bool> WriteFileAsync(std::string filePath, std::string data);
 

@@ -1,5 +1,8 @@
 #include "scenes/download/app_version_gate.h"
 
+#include "base/json.h"
+#include "base/text/format.h"
+#include "base/text/strings.h"
 #include "engine/application.h"
 #include "engine/platform/url_opener.h"
 #include "framework/log/d.h"
@@ -63,6 +66,22 @@ std::vector<std::string> ChooseMirrors() {
     ZORVDebug::Log(
         Format("[AssetsController] 📦 Production build - Using remote CDN configuration ({0} CDNs)", mirrors.size()));
     return mirrors;
+}
+
+std::optional<std::string> FindMirrorMistake(const std::vector<std::string>& mirrors, const std::string& patchVersion) {
+    const auto settings = Game::remoteConfiguration();
+    if (!mirrors.empty() || patchVersion.empty() || !Game::updateEnabled() || IsDevBuild() || !settings) {
+        return std::nullopt;
+    }
+    const std::string where = base::Concat("The remote settings of the app's version ", Game::version().value_or(""));
+    const base::Json* list = settings->GetJsonData("cdn");
+    if (!list) {
+        return base::Concat(where, " have no member \"cdn\", the list of mirrors; they have ",
+                            base::Join(settings->Keys(), ", "));
+    }
+    if (!list->is_array()) return where + " give \"cdn\" as no list: it must be a list of mirror URLs, [\"...\"]";
+    // An empty list says that there is no update to be had.
+    return std::nullopt;
 }
 
 bool Admit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ inline engine::Setting<std::string> googlePlayPage{"downloadPages.googlePlay", "
 
 /// The mirrors of this build: its own for Dev, else those of the remote settings.
 [[nodiscard]] std::vector<std::string> ChooseMirrors();
+
+/// Why the remote settings give no mirror list (a missing or misspelled "cdn", or one that is no list), where a patch
+/// version is named and updates are on; absent where there is none to find, as for a Dev build. Without it, nothing
+/// could be installed, and what failed next would not say why.
+[[nodiscard]] std::optional<std::string> FindMirrorMistake(const std::vector<std::string>& mirrors,
+                                                           const std::string& patchVersion);
 
 /// Whether the app may go on. If not, the force-update dialog has been asked for.
 ///

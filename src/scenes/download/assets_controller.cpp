@@ -105,6 +105,12 @@ void AssetsController::CheckApp() {
 }
 
 void AssetsController::UpdateProcess(const std::string& patchVersion, const std::vector<std::string>& mirrors) {
+    // A retry fetches the settings again, which their server may have mended by then.
+    if (auto mistake = AppVersionGate::FindMirrorMistake(mirrors, patchVersion)) {
+        ZORVDebug::LogError("[AssetsController] ❌ " + *mistake);
+        return RequestFailureDialog("UpdateFailed", FailureCause{.text = std::move(*mistake) + "."},
+                                    Bind<&AssetsController::StartOver>(this));
+    }
     if (mirrors.empty() || patchVersion.empty() || !Game::updateEnabled()) {
         _updateTarget.reset();
         return GotoLogin();
@@ -132,7 +138,9 @@ void AssetsController::StartOver() {
 
 Task<> AssetsController::FetchSettingsAgain() {
     ZORVDebug::Log("[AssetsController] 🔄 Fetching the remote settings again");
-    if (!co_await Game::GetRemoteConfigurationAsync()) _update.OnNetworkError();
+    const uint64_t dialogs = DialogRequestCount();
+    // A fetch that failed on the network has asked for a dialog of its own, whose retry fetches them again.
+    if (!co_await Game::GetRemoteConfigurationAsync() && DialogRequestCount() == dialogs) _update.OnNetworkError();
 }
 
 void AssetsController::InvokeSelfDestruct() {

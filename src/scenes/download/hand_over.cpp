@@ -59,6 +59,31 @@ int InstalledPatchVersion() {
                     PatchDownloader::DownloadService::GetManifestPatchVersion(folder.GetVersionStatusManifestPath()));
 }
 
+/// Whether the module's installed files are those that the local manifest lists, as the mirror gave them: fetched
+/// again, the same bytes would come.
+bool IsAsPublished(const std::string& module) try {
+    const PatchDownloader::PatchFolder folder = PatchDownloader::HighSpeedBackgroundDownloader::Instance()->Folder();
+    const std::string name = ModuleFile::StoredName(module);
+    int intact = 0;
+    for (const PatchDownloader::ResourceInfo& entry : folder.LoadVersionStatusManifest()) {
+        if (entry.name == name || entry.name == name + ModuleFile::kSignatureSuffix)
+            intact += folder.HasIntactFile(entry);
+    }
+    return intact == 2;
+} catch (const base::IoError& error) {
+    ZORVDebug::LogException(error);
+    return false;
+}
+
+/// A module that the build's keys refuse is refused again, unless it was damaged since it arrived.
+std::optional<FailureCause> CauseOfLoadFailure(const std::string& module) {
+    const auto& failure = HybridDllLoader::lastFailure;
+    if (!failure) return std::nullopt;
+    ZORVDebug::LogError("[GotoLogin] ❌ The game's code cannot be loaded: " + failure->text);
+    const bool isLasting = failure->isTrustFailure && (!failure->isInstalled || IsAsPublished(module));
+    return FailureCause{.text = failure->text, .isRetryable = !isLasting};
+}
+
 }  // namespace
 
 void HandOver::HotfixDllInit() {
@@ -81,7 +106,7 @@ void HandOver::GotoLogin(bool filesHaveChanged, std::optional<int> updatedTo) {
     const int damaged = DamagedBundles::Count();
     InitializeAssetWapperLoader();
     // The bundles' index is refused: nothing of the game would load, and a retry fetches it again.
-    if (DamagedBundles::Count() > damaged) return onFailed();
+    if (DamagedBundles::Count() > damaged) return onFailed(std::nullopt);
     if (Game::HotfixDllInit() && filesHaveChanged && !_hotDllDic.empty()) return RestartApp();
 
     DestoryReadyObj();
@@ -135,7 +160,7 @@ Task<> HandOver::LoadDllAndOpenReadyCoroutine() {
         OpenReady();
     } else {
         Distrust(_lastModule);  // The loader stops at the one that fails.
-        onFailed();
+        onFailed(CauseOfLoadFailure(_lastModule));
     }
 }
 
@@ -172,7 +197,7 @@ void HandOver::OnReadyLoaded() {
     if (_isReadyLoaded) return onOpened();
     ZORVDebug::LogError("[GotoLogin] ❌ The scene Ready could not be opened");
     _hasOpenedReady = false;
-    onFailed();
+    onFailed(std::nullopt);
 }
 
 }  // namespace lumbra

@@ -6,6 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/scenes.h"
+#include "launcher/dialog_request.h"
 #include "launcher/modules/hybrid_dll_loader.h"
 
 namespace lumbra {
@@ -22,8 +23,8 @@ public:
     /// "Ready" has opened, and this object outlasts it.
     Callback<void()> onOpened;
     /// A module or the bundles' index could not be loaded, which the next update fetches again, or "Ready" could not be
-    /// opened. Either way the hand-over can be asked for again.
-    Callback<void()> onFailed;
+    /// opened. Either way the hand-over can be asked for again. The cause is absent where it is not known.
+    Callback<void(const std::optional<FailureCause>&)> onFailed;
 
     /// The modules are loaded in a routine of `host`.
     HandOver(engine::Component& host, const ProgressPanel& panel) : _host(host), _panel(panel) {}

@@ -1,5 +1,7 @@
 #include "scenes/download/patch_update.h"
 
+#include <algorithm>
+
 #include "base/exception.h"
 #include "base/text/parse.h"
 #include "engine/application.h"
@@ -10,6 +12,7 @@
 #include "launcher/dialog_request.h"
 #include "launcher/texts/download_language.h"
 #include "patch/high_speed_background_downloader.h"
+#include "patch/transfer/download_service.h"
 #include "scenes/download/progress_panel.h"
 #include "scenes/milestones.h"
 
@@ -17,6 +20,7 @@ namespace lumbra {
 namespace {
 
 constexpr int kConcurrentFetches = 20;
+constexpr int kNotFound = 404;
 
 template <class... Args>
 void SubscribeOnce(Event<Args...>& event, const typename Event<Args...>::Handler& handler) {
@@ -271,7 +275,7 @@ void PatchUpdate::ShowOutcome(bool success) {
     downloader->OnDownloadCompleted -= Bind<&PatchUpdate::OnDownloaderCompleted>(this);
     downloader->OnDownloadPrepared -= Bind<&PatchUpdate::OnDownloaderPrepared>(this);
     _downloadStartRequested = false;
-    if (!success) return OfferRetry("NetworkError");
+    if (!success) return OfferRetry("NetworkError", CauseOfFailedRun());
     _panel.SetProgress(1);
     _panel.SetLabel("下载完成");
     _panel.ShowTotal(downloader->GetProgressInfo().totalBytes);
@@ -291,14 +295,32 @@ void PatchUpdate::Fail(std::string_view what, const std::exception& error) {
     OnNetworkError();
 }
 
-void PatchUpdate::OnNetworkError() {
+void PatchUpdate::OnNetworkError(const std::optional<FailureCause>& cause) {
     ZORVDebug::LogError("网络错误,弹窗提示");
     _downloadStartRequested = false;
-    OfferRetry("UpdateFailed");
+    OfferRetry("UpdateFailed", cause);
 }
 
-void PatchUpdate::OfferRetry(const std::string& textKey) {
-    RequestRetryDialog(textKey, Bind<&PatchUpdate::RetryDownload>(this));
+void PatchUpdate::OfferRetry(const std::string& textKey, const std::optional<FailureCause>& cause) {
+    RequestFailureDialog(textKey, cause, Bind<&PatchUpdate::RetryDownload>(this));
+}
+
+std::optional<FailureCause> PatchUpdate::CauseOfFailedRun() const {
+    const Handle<Downloader> downloader = Downloader::Instance();
+    std::vector<std::string> missing;
+    for (const PatchDownloader::ResourceInfo& file : downloader->GetFailedFiles()) {
+        const std::vector<std::string> urls = downloader->BuildResourceUrls(file);
+        const auto isMissing = [](const std::string& url) {
+            return PatchDownloader::DownloadService::RefusedStatusOf(url) == kNotFound;
+        };
+        if (!urls.empty() && std::ranges::all_of(urls, isMissing)) missing.push_back(file.name);
+    }
+    if (missing.empty()) return std::nullopt;
+    std::string text = Format("No mirror has {0} of patch {1} (HTTP 404)", missing.front(), _currentPatchVersion);
+    if (missing.size() > 1) text += Format(", nor {0} other files", missing.size() - 1);
+    ZORVDebug::LogError("[AssetsController] ❌ " + text);
+    // A mirror may still be receiving the version.
+    return FailureCause{.text = text + ".", .isRetryable = true};
 }
 
 void PatchUpdate::RetryDownload() try {

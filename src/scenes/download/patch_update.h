@@ -7,6 +7,7 @@
 
 #include "framework/shared_array.h"
 #include "framework/vocabulary.h"
+#include "launcher/dialog_request.h"
 #include "patch/records/download_records.h"
 
 namespace lumbra {
@@ -29,8 +30,8 @@ public:
     /// Points the downloader at a version. A failure is logged, and shows when the update is checked.
     void InitializeAssetsUpdator(std::string patchVersion, std::vector<std::string> downloadUrls);
     void CheckUpdateWithDownloader();
-    /// Asks for the update-failed dialog.
-    void OnNetworkError();
+    /// Asks for the update-failed dialog, with the cause when it is known.
+    void OnNetworkError(const std::optional<FailureCause>& cause = std::nullopt);
     /// The {done, total} of an older installer.
     void OnUpdatorProgressChanged(const IntArray& counts);
     /// For good: from here on neither the downloader nor a dialog reaches this object.
@@ -65,7 +66,9 @@ private:
     void ShowOutcome(bool success);
     void OnCopyFileFinish();
 
-    void OfferRetry(const std::string& textKey);
+    void OfferRetry(const std::string& textKey, const std::optional<FailureCause>& cause = std::nullopt);
+    /// Why the run failed where that is not the line: files that no mirror has.
+    [[nodiscard]] std::optional<FailureCause> CauseOfFailedRun() const;
     void RetryDownload();
     void ResetForRetry();
     /// Logs `what` with the error, and asks for the update-failed dialog.
