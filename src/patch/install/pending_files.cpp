@@ -30,33 +30,30 @@ struct Record {
 /// entries cannot be told from a whole one.
 std::optional<Record> ParseRecord(std::string_view text) {
     if (!text.ends_with('\n')) return std::nullopt;
-    text.remove_suffix(1);
-    Record record;
-    std::vector<ResourceInfo>& entries = record.entries;
-    bool isVersioned = true;
-    std::optional<int> count;
-    for (size_t begin = 0; begin <= text.size() && !count;) {
-        const size_t end = std::min(text.find('\n', begin), text.size());
-        const std::string_view line = text.substr(begin, end - begin);
+    std::vector<std::string_view> lines;
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t end = text.find('\n', begin);
+        lines.push_back(text.substr(begin, end - begin));
         begin = end + 1;
-        if (line.starts_with(kNameKey) && isVersioned) {
-            entries.push_back({.name = std::string(line.substr(kNameKey.size()))});
-            isVersioned = false;
-        } else if (line.starts_with(kVersionKey) && !isVersioned && !entries.empty()) {
-            const auto version = base::TryParse<int>(line.substr(kVersionKey.size()));
-            if (!version) return std::nullopt;
-            entries.back().patchVer = *version;
-            isVersioned = true;
-        } else if (line == kUnflushedLine && isVersioned && !entries.empty()) {
-            record.isUnflushed = true;
-        } else if (line.starts_with(kCountKey) && isVersioned && begin > text.size()) {
-            count = base::TryParse<int>(line.substr(kCountKey.size()));
-            if (count != static_cast<int>(entries.size())) return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
     }
-    if (!isVersioned || entries.empty() || (record.isUnflushed && !count)) return std::nullopt;
+    Record record;
+    size_t at = 0;
+    std::optional<int> count;
+    if (!lines.empty() && lines[0].starts_with(kCountKey)) {
+        count = base::TryParse<int>(lines[at++].substr(kCountKey.size()));
+        if (!count) return std::nullopt;
+        record.isUnflushed = at < lines.size() && lines[at] == kUnflushedLine;
+        at += record.isUnflushed;
+    }
+    for (; at + 1 < lines.size(); at += 2) {
+        const std::string_view name = lines[at], version = lines[at + 1];
+        if (!name.starts_with(kNameKey) || !version.starts_with(kVersionKey)) return std::nullopt;
+        const auto patchVer = base::TryParse<int>(version.substr(kVersionKey.size()));
+        if (!patchVer) return std::nullopt;
+        record.entries.push_back({.name = std::string(name.substr(kNameKey.size())), .patchVer = *patchVer});
+    }
+    if (at != lines.size() || record.entries.empty()) return std::nullopt;
+    if (count && *count != static_cast<int>(record.entries.size())) return std::nullopt;
     return record;
 }
 
@@ -118,16 +115,15 @@ void PendingFiles::MarkUnflushed() {
 
 void PendingFiles::Write() {
     if (_versions.empty()) return Clear();
-    std::string text;
+    std::string text(kCountKey);
+    base::AppendText(text, _versions.size());
+    text += '\n';
+    if (_isUnflushed) text.append(kUnflushedLine).append("\n");
     for (const auto& [name, version] : _versions) {
         text.append(kNameKey).append(name).append("\n").append(kVersionKey);
         base::AppendText(text, version);
         text += '\n';
     }
-    if (_isUnflushed) text.append(kUnflushedLine).append("\n");
-    text.append(kCountKey);
-    base::AppendText(text, _versions.size());
-    text += '\n';
     if (TypeAt(_path) != std::filesystem::file_type::regular) RemoveWhateverStands(_path);
     base::ReplaceFile(_path, text);
     _wasDamaged = false;

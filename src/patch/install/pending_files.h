@@ -14,8 +14,8 @@ namespace lumbra::PatchDownloader {
 /// Files whose installed copy cannot be trusted until an update has finished.
 ///
 /// Whoever is about to replace or delete files adds their names first, so an update cut short at any point is noticed
-/// by the next analysis, whatever the local manifest says. The record ends in the count of its names, so that one cut
-/// short is told from a whole one. A damaged record, or anything but a regular file in its place, may have lost any
+/// by the next analysis, whatever the local manifest says. The record begins with the count of its names, so that one
+/// cut short is told from a whole one. A damaged record, or anything but a regular file in its place, may have lost any
 /// name: every file of the local manifest is then taken as pending. An object is one reading of the file, for one
 /// thread. Everything here blocks and throws IoError.
 class PendingFiles {
