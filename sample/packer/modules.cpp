@@ -1,12 +1,11 @@
-#include <optional>
-
-#include <yaml-cpp/yaml.h>
+#include <filesystem>
 
 #include "base/crypto/encoding.h"
 #include "base/crypto/signature.h"
+#include "base/exception.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
-#include "launcher/build_settings.h"
+#include "base/text/strings.h"
 #include "launcher/modules/module_file.h"
 #include "packing.h"
 
@@ -14,52 +13,39 @@ namespace sample {
 namespace {
 
 namespace ModuleFile = lumbra::ModuleFile;
-using lumbra::BuildSettings::modulePublicKey;
 
-/// Empty when there is none to be read.
-std::string PublicKeyIn(const std::string& builtin) try {
-    return YAML::LoadFile(base::JoinPath(builtin, engine::Settings::kFileName))[modulePublicKey.Key()]
-        .as<std::string>();
-} catch (const YAML::Exception&) {
-    return {};
-}
-
-/// Adds the two files of a module.
-void Add(SealedModules& sealed, const std::string& module, const std::string& stored, std::string signature) {
-    const std::string name = ModuleFile::StoredName(module);
-    sealed.files[name] = stored;
-    sealed.files[name + ModuleFile::kSignatureSuffix] = std::move(signature);
-}
-
-std::optional<SealedModules> WithEarlierSignatures(const Files& encrypted, const Output& earlier) {
-    SealedModules sealed{.publicKey = PublicKeyIn(earlier.builtin)};
-    modulePublicKey.Set(sealed.publicKey);
-    for (const auto& [module, stored] : encrypted) {
-        const std::string path = base::JoinPath(earlier.Release(1), ModuleFile::StoredName(module));
-        auto signature = base::TryReadFile(path + ModuleFile::kSignatureSuffix);
-        if (!signature || !ModuleFile::Verify(module, stored, *signature)) return std::nullopt;
-        Add(sealed, module, stored, std::move(*signature));
+/// The private key of the earlier packings, or a new one that is kept for the next. Only its owner may read it.
+std::string SigningKey(const std::string& path, bool& isNew) {
+    if (const auto text = base::TryReadFile(path)) {
+        const auto key = base::TryFromHex(base::Trim(*text));
+        if (!key || key->size() != 32) throw base::ArgumentError(path + " holds no signing key: delete it to make one");
+        isNew = false;
+        return *key;
     }
-    return sealed;
-}
-
-SealedModules WithNewSignatures(const Files& encrypted) {
-    // The private key is never stored. A real game keeps its own where only its release process can reach it.
-    const base::SigningKeys keys = base::NewSigningKeys();
-    SealedModules sealed{.publicKey = base::ToHex(keys.publicKey)};
-    for (const auto& [module, stored] : encrypted) {
-        Add(sealed, module, stored, ModuleFile::Sign(module, stored, keys.privateKey));
-    }
-    return sealed;
+    std::string key = base::NewSigningKeys().privateKey;
+    base::CreateFolder(base::FolderOf(path));
+    base::WriteFile(path, base::ToHex(key) + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    isNew = true;
+    return key;
 }
 
 }  // namespace
 
-SealedModules SealModules(const Output& earlier) {
-    Files encrypted;
-    for (const auto& [module, path] : Sources::Modules()) encrypted[module] = ModuleFile::Encrypt(base::ReadFile(path));
-    if (auto sealed = WithEarlierSignatures(encrypted, earlier)) return *std::move(sealed);
-    return WithNewSignatures(encrypted);
+SealedModules SealModules(const std::string& keyFile, int versions) {
+    SealedModules sealed;
+    const std::string privateKey = SigningKey(keyFile, sealed.isNewKey);
+    sealed.publicKey = base::ToHex(base::PublicKeyOf(privateKey));
+    for (const auto& [module, path] : Sources::Modules()) {
+        const std::string stored = ModuleFile::Encrypt(base::ReadFile(path));
+        const std::string name = ModuleFile::StoredName(module);
+        for (int version = 1; version <= versions; ++version) {
+            Files& release = sealed.releases[version];
+            release[name] = stored;
+            release[name + ModuleFile::kSignatureSuffix] = ModuleFile::Sign(module, version, stored, privateKey);
+        }
+    }
+    return sealed;
 }
 
 }  // namespace sample

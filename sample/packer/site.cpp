@@ -62,20 +62,18 @@ std::string Output::Release(int version) const {
     return base::Format("{0}/cdn/{1}/Patches/{2}", site, lumbra::UnixPath::GetPlatform(), version);
 }
 
-void PackSite(const Output& output, const Sources& sources, const Files& modules) {
+void PackSite(const Output& output, const Sources& sources, const SealedModules& modules) {
     WriteFolder(output.site, sources.Read("site"));
     WriteLabRelease(output.site);
 
     Files content;
     Releases releases;
-    for (int version = 1;; ++version) {
-        const Files changes = Sources::List(base::Format("patch/{0}", version));
-        if (changes.empty()) break;
-        for (const auto& [name, path] : changes) content[name] = path;
+    for (int version = 1; version <= sources.Versions(); ++version) {
+        for (const auto& [name, path] : sources.Version(version)) content[name] = path;
 
         const std::string release = output.Release(version);
         WriteBundles(release, content);
-        WriteFolder(release, modules);
+        WriteFolder(release, modules.releases.at(version));
         const std::string manifest = releases.ManifestOf(version, ReadFolder(release));
         base::WriteFile(base::JoinPath(release, lumbra::PatchDownloader::kRemoteManifestName), manifest);
     }

@@ -2,6 +2,7 @@
 
 #include "base/files/files.h"
 #include "base/files/paths.h"
+#include "base/text/format.h"
 #include "base/text/strings.h"
 #include "launcher/modules/hybrid_dll_loader.h"
 
@@ -29,6 +30,18 @@ Files Sources::List(const std::string& folder) {
     return paths;
 }
 
+int Sources::Versions() const {
+    int versions = 0;
+    while (!Version(versions + 1).empty()) ++versions;
+    return versions;
+}
+
+Files Sources::Version(int version) const {
+    Files paths = PathsBelow(base::Format("{0}/{1}", _patch, version));
+    paths.merge(PathsBelow(base::Format("{0}/patch/{1}", PICTURES_FOLDER, version)));
+    return paths;
+}
+
 std::string Sources::PathOf(const std::string& name) { return base::JoinPath(SAMPLE_FOLDER, name); }
 
 Files Sources::Fonts() { return {{"1_text.ttc", TEXT_FONT}, {"2_symbols.ttf", SYMBOL_FONT}}; }
@@ -43,6 +56,7 @@ Files Sources::Read(const std::string& folder) const {
     for (auto& [name, bytes] : files) {
         if (name.ends_with(".yaml") || name.ends_with(".json")) {
             bytes = base::Replace(bytes, "${PORT}", std::to_string(_port));
+            bytes = base::Replace(bytes, "${RESV}", std::to_string(_resv > 0 ? _resv : Versions()));
         }
     }
     return files;

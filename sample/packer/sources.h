@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace sample {
 
@@ -11,11 +12,16 @@ using Files = std::map<std::string, std::string>;
 /// What the sample is made from: the files authored in sample/, and what the build has made. Failures throw.
 class Sources {
 public:
-    /// `port` takes the place of "${PORT}" in YAML and JSON files.
-    explicit Sources(int port) : _port(port) {}
+    /// `port` takes the place of "${PORT}" in YAML and JSON files, and `resv` of "${RESV}": without it, the highest
+    /// version. `patch` holds the folders of the patch versions.
+    Sources(int port, std::string patch, int resv = 0) : _port(port), _patch(std::move(patch)), _resv(resv) {}
 
     /// The paths of the authored files and the drawn pictures below a folder of sample/.
     [[nodiscard]] static Files List(const std::string& folder);
+    /// The number of patch versions: the folders 1, 2 and so on of the patch folder that hold files.
+    [[nodiscard]] int Versions() const;
+    /// The paths of the files of a patch version, with the drawn pictures of the sample's own.
+    [[nodiscard]] Files Version(int version) const;
     /// The path of an authored file.
     [[nodiscard]] static std::string PathOf(const std::string& name);
     /// The paths of the fonts, by names that sort in the order of their use.
@@ -28,6 +34,8 @@ public:
 
 private:
     int _port;
+    std::string _patch;
+    int _resv;
 };
 
 /// The bytes of every file below a folder.

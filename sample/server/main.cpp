@@ -137,13 +137,16 @@ int main(int argc, char** argv) try {
     int port = 0;
     int rate = 0;
     CLI::App app("Serves the sample game's site and account service on loopback.", "serve-sample");
+    app.set_version_flag("--version", "serve-sample " LUMBRA_VERSION);
     app.add_option("OUT", packed, "The folder that pack-sample made")->required()->check(CLI::ExistingDirectory);
-    app.add_option("--port", port, "The port that it was packed for")->required()->check(CLI::Range(1, 65535));
+    // Checked after the parse, so that an unknown option is named before a missing one.
+    app.add_option("--port", port, "The port that it was packed for (required)")->check(CLI::Range(1, 65535));
     app.add_option("--rate", rate, "Slows the files to so many KB a second")->check(CLI::NonNegativeNumber);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        if (port == 0) throw CLI::RequiredError("--port");
+    } catch (const CLI::Success& asked) {  // --help and --version
+        return app.exit(asked);
     }
 
     std::signal(SIGPIPE, SIG_IGN);

@@ -47,21 +47,25 @@ protected:
         BuildSettings::modulePublicKey.Set(base::ToHex(keys.publicKey));
     }
 
-    bool Load() {
+    bool Load(int patchVersion = kVersion) {
         progress.clear();
-        Await(HybridDllLoader::LoadAllCoroutine([&](const DllLoadProgress& step) {
-            progress.push_back(
-                Format("{0} {1}/{2} {3}", step.CurrentStage, step.CurrentIndex, step.TotalCount, step.FileName));
-        }));
+        Await(HybridDllLoader::LoadAllCoroutine(
+            [&](const DllLoadProgress& step) {
+                progress.push_back(
+                    Format("{0} {1}/{2} {3}", step.CurrentStage, step.CurrentIndex, step.TotalCount, step.FileName));
+            },
+            patchVersion));
         return Game::HotfixDllInit();
     }
 
     std::string Patch(std::string_view module, std::string_view image) {
-        return WriteModule(data, kHotModuleFolder, module, image, keys.privateKey);
+        return WriteModule(data, kHotModuleFolder, module, image, keys.privateKey, kVersion);
     }
 
     [[nodiscard]] std::string Errors() const { return ConsoleText(engine::LogType::Error); }
 
+    /// That of the installed files.
+    static constexpr int kVersion = 4;
     const std::string first{HybridDllLoader::HotAssemblyFiles[0]};
     const std::string second{HybridDllLoader::HotAssemblyFiles[1]};
     const std::string firstImage = base::ReadFile(FIRST_MODULE);
@@ -89,9 +93,9 @@ TEST_F(ModuleLoaderTest, RunsBuiltInAndPatchedModulesOnce) {
 TEST_F(ModuleLoaderTest, ABadModuleFailsTheRunUntilItIsReplaced) {
     const std::string firstPath = Patch(first, firstImage);
     const std::string path = Patch(second, secondImage);
-    const auto storeSigned = [&](const std::string& stored, const std::string& asModule) {
+    const auto storeSigned = [&](const std::string& stored, const std::string& asModule, int version = kVersion) {
         base::WriteFile(path, stored);
-        base::WriteFile(path + ".sig", ModuleFile::Sign(asModule, stored, keys.privateKey));
+        base::WriteFile(path + ".sig", ModuleFile::Sign(asModule, version, stored, keys.privateKey));
     };
     const std::pair<const char*, Callback<void()>> cases[] = {
         {"changed", [&] { base::WriteFile(path, ModuleFile::Encrypt(secondImage + "x")); }},
@@ -99,6 +103,15 @@ TEST_F(ModuleLoaderTest, ABadModuleFailsTheRunUntilItIsReplaced) {
         {"signed by another",
          [&] { WriteModule(data, kHotModuleFolder, second, secondImage, base::NewSigningKeys().privateKey); }},
         {"signed as another module", [&] { storeSigned(ModuleFile::Encrypt(secondImage), first); }},
+        // What a mirror could do with an older release: serve it as the current one.
+        {"signed for an older version", [&] { storeSigned(ModuleFile::Encrypt(secondImage), second, kVersion - 1); }},
+        {"signed for a newer version", [&] { storeSigned(ModuleFile::Encrypt(secondImage), second, kVersion + 1); }},
+        {"signed in the earlier form, without a version",
+         [&] {
+             const std::string stored = ModuleFile::Encrypt(secondImage);
+             base::WriteFile(path, stored);
+             base::WriteFile(path + ".sig", base::Sign(second + stored, keys.privateKey));
+         }},
         {"unreadable",
          [&] {
              // A file whose first byte nobody can read, not even root.
@@ -116,6 +129,12 @@ TEST_F(ModuleLoaderTest, ABadModuleFailsTheRunUntilItIsReplaced) {
         base::DeleteFile(path);
     }
     EXPECT_EQ(base::Split(Errors(), "Failed to load hot assembly " + path).size() - 1, std::size(cases));
+    EXPECT_THAT(Errors(), HasSubstr(Format("not valid for patch version {0}", kVersion)));
+
+    // Installed files of no known version: nothing downloaded can be checked.
+    Patch(second, secondImage);
+    EXPECT_FALSE(Load(0));
+    EXPECT_THAT(Errors(), HasSubstr("no patch version"));
 
     base::WriteFile(firstPath, "loaded already, so it is not read again");
     Patch(second, secondImage);
@@ -160,13 +179,14 @@ TEST_F(ModuleLoaderTest, MissingFilesAndBadMetadataAreOnlyLogged) {
 
 TEST_F(ModuleLoaderTest, TheSceneOpensReadyOnlyAfterASuccess) {
     builtin.Write("scenes/Ready.yaml", "[]");
-    Patch(first, "garbage");
+    // The scene knows no patch version, so it loads built-in modules only.
+    WriteModule(builtin, kHotModuleFolder, first, "garbage");
     engine::SceneObject::Create()->AddComponent<RaRizuVadazi>();
     RunUntil([&] { return ConsoleHas("DLL loading failed"); });
     Step(3);
     EXPECT_EQ(Game::CurrentScene(), "Unknown");
 
-    Patch(first, firstImage);
+    WriteModule(builtin, kHotModuleFolder, first, firstImage);
     engine::SceneObject::Create()->AddComponent<RaRizuVadazi>();
     RunUntil([&] { return ConsoleHas("change scene finished") && Game::CurrentScene() == "Ready"; });
 }

@@ -145,10 +145,11 @@ TEST_F(PreparedRun, AMirrorThatIsSlowButSteadyIsWaitedForPastTwoMinutes) {
     EXPECT_EQ(Installed(), mirror.Files(12));
 }
 
+// Each stretch brings more than the floor of 4 KiB a minute.
 TEST_F(PreparedRun, ASmallFileThatIsHeldWholeIsWaitedForPastTwoMinutesToo) {
-    const std::string body(1000, 's');
+    const std::string body(20000, 's');
     mirror.Publish(12, {{"slow", body}});
-    mirror.server.Answer(mirror.PathOf(12, "slow"), {.body = body, .dripEvery = 250});
+    mirror.server.Answer(mirror.PathOf(12, "slow"), {.body = body, .dripEvery = 5000});
     Analyze(12);
     downloader->StartPreparedDownload();
     for (int step = 1; step <= 3; ++step) {

@@ -384,7 +384,7 @@ TEST_F(DownloadScene, RetryFetchesADamagedModuleAgain) {
     BuildSettings::modulePublicKey.Set(base::ToHex(keys.publicKey));
     const std::string stored = ModuleFile::Encrypt(base::ReadFile(GREETER_MODULE));
     mirror.Publish(1, {{file, stored},
-                       {file + ModuleFile::kSignatureSuffix, ModuleFile::Sign(module, stored, keys.privateKey)},
+                       {file + ModuleFile::kSignatureSuffix, ModuleFile::Sign(module, 1, stored, keys.privateKey)},
                        {"other", "intact"}});
     Configure();
     // Damaged on the disk after an installation that went well.

@@ -241,7 +241,7 @@ TEST_F(Faults, AChangedModuleIsRefusedThoughItsManifestVouchesForIt) {
     });
     const Outcome outcome = Play("confirm");
     ExpectNoGame(outcome);
-    EXPECT_THAT(outcome.errors, HasSubstr(name + ": Its signature is not valid."));
+    EXPECT_THAT(outcome.errors, HasSubstr(name + ": Its signature is not valid for patch version 2."));
 
     server.Tamper(nullptr);
     EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
@@ -303,6 +303,43 @@ TEST_F(Faults, AKillCostsOnlyTheFilesThatWereNotYetWhole) {
     int64_t remaining = 0;
     for (const std::string& name : held) remaining += static_cast<int64_t>(second.at(name).size());
     EXPECT_THAT(outcome.output, HasSubstr("Download size: " + FormatAnalysisFileSize(remaining) + " [Confirm]"));
+}
+
+/// A mirror that serves version 1's release as version 3: as it stands, or with every entry made version 3's so that
+/// all of it is fetched again. Its modules are signed for version 1 alone, so they never run as version 3's. A proper
+/// version 3 runs, and so does the way back down to version 1.
+TEST_F(Faults, AnOlderReleaseServedAsTheNextVersionIsRefusedAndAProperDowngradeRuns) {
+    ASSERT_TRUE(ReachedGame(Play("confirm"), 2));
+    const std::string older = site.Read(OnSite(1, kManifest));
+    const std::pair<const char*, std::string> manifests[] = {
+        {"as it stands", base::Replace(older, "PatchVer: 1", "PatchVer: 3")},
+        {"raised to 3",
+         base::Replace(base::Replace(older, "PatchVer: 1", "PatchVer: 3"), "patchVer: 1", "patchVer: 3")},
+    };
+    for (const auto& [name, manifest] : manifests) {
+        SCOPED_TRACE(name);
+        base::DeleteFolder(site / OnSite(3, ""));
+        for (const auto& [file, bytes] : Published(1)) site.Write(OnSite(3, file), bytes);
+        site.Write(OnSite(3, kManifest), manifest);
+        SetRemoteSetting("resv", 3);
+        const Outcome outcome = Play("confirm");
+        ExpectNoGame(outcome);
+        EXPECT_THAT(outcome.output, Not(HasSubstr("sample game ready")));
+        EXPECT_THAT(outcome.errors, HasSubstr("Its signature is not valid for patch version 3."));
+    }
+
+    // The same files, released as version 3 and signed for it.
+    base::DeleteFolder(site / OnSite(3, ""));
+    for (const auto& [file, bytes] : Published(2)) site.Write(OnSite(3, file), bytes);
+    site.Write(OnSite(3, kManifest), base::Replace(site.Read(OnSite(2, kManifest)), "PatchVer: 2", "PatchVer: 3"));
+    SignModules(3);
+    const Outcome proper = Play("confirm");
+    EXPECT_EQ(proper.exitCode, 0) << proper.errors;
+    EXPECT_THAT(proper.output, HasSubstr("sample game ready: patch 2"));  // The game's files tell their version.
+    EXPECT_TRUE(Installed() == Published(3));
+
+    SetRemoteSetting("resv", 1);
+    EXPECT_TRUE(ReachedGame(Play("confirm"), 1));
 }
 
 struct Harm {
@@ -381,6 +418,7 @@ protected:
         site.Write(OnSite(version, kManifest),
                    base::Format("{0}- name: large\n  length: {1}\n  patchVer: {2}\n  hash: {3}\n", manifest,
                                 large.size(), version, base::Md5Hex(large)));
+        SignModules(version);
     }
 
     /// Kills the player once the large file of the version has come to the cut.
@@ -435,6 +473,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, Resumes,
                          testing::Values(Resumption{"FromTheSameMirror", [](auto&, auto&) {}, 3},
                                          Resumption{"FromOneThatIgnoresTheRange",
                                                     [](auto&, Reply& reply) { reply.ignoreRange = true; }, 3},
+                                         Resumption{"FromOneThatRefusesTheRange",
+                                                    [](const SeenRequest& request, Reply& reply) {
+                                                        if (request.Header("Range")) reply = {.status = 416};
+                                                    },
+                                                    3},
                                          Resumption{"IntoTheNextVersion", [](auto&, auto&) {}, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 

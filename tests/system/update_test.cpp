@@ -2,8 +2,12 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <regex>
+#include <thread>
 
 #include "base/json.h"
+#include "base/text/strings.h"
 #include "engine/assets/texture.h"
 #include "support/system/system_test.h"
 
@@ -79,6 +83,55 @@ TEST_F(Launcher, SendsAnOutdatedAppToTheStore) {
     support::Program player(PlayerCommand({"--answer", "confirm"}));
     EXPECT_TRUE(player.WaitForOutput("open: " + server.Url("/new-app") + "\n"));
     EXPECT_THAT(server.Paths(), Each(Not(StartsWith("/cdn"))));
+}
+
+TEST_F(Launcher, TellsTheProgressOffScreenAboutOnceASecondUpToTheWhole) {
+    // One patch file at a time, each a quarter of a second late: a download of three seconds or more.
+    const auto turn = std::make_shared<std::mutex>();
+    server.Tamper([turn](const support::SeenRequest& request, support::Reply& /*reply*/) {
+        if (!request.path.starts_with("/cdn/") || request.path.ends_with("_Manifest.yaml")) return;
+        const std::scoped_lock lock(*turn);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    });
+    using Clock = std::chrono::steady_clock;
+    support::Program player(PlayerCommand({"--answer", "confirm", "--until", "Ready"}));
+    // When each line appeared: the player's output has no clock of its own.
+    std::vector<Clock::time_point> seen;
+    (void)player.WaitUntil([&] {
+        const auto count = static_cast<size_t>(std::ranges::count(
+            base::SplitLines(player.Output()), true, [](const auto& line) { return line.starts_with("progress: "); }));
+        seen.resize(count, Clock::now());
+        return false;
+    });
+    const Outcome outcome = player.Wait();
+    ASSERT_TRUE(ReachedGame(outcome, 2));
+
+    const std::regex pattern(R"(progress: (\d+)%, ([.\d]+[KMG]?B)/([.\d]+[KMG]?B), [.\d]+[KMG]?B/s)");
+    std::vector<int> percents;
+    std::string total;
+    for (const std::string_view text : base::SplitLines(outcome.output)) {
+        const std::string line(text);
+        std::smatch match;
+        if (!line.starts_with("progress: ")) continue;
+        ASSERT_TRUE(std::regex_match(line, match, pattern)) << line;
+        percents.push_back(std::stoi(match[1]));
+        if (percents.size() == 1) total = match[3];
+        EXPECT_EQ(match[3], total) << line;
+        if (percents.back() == 100) EXPECT_EQ(match[2], total) << line;
+    }
+    ASSERT_EQ(percents.size(), seen.size()) << outcome.output;
+    ASSERT_GE(percents.size(), 3U) << outcome.output;
+    EXPECT_TRUE(std::ranges::is_sorted(percents)) << outcome.output;
+    EXPECT_EQ(percents.back(), 100) << outcome.output;
+    EXPECT_EQ(std::ranges::count(percents, 100), 1) << outcome.output;
+    EXPECT_THAT(outcome.output, testing::ContainsRegex("\nprogress: 100%[^\n]*\ndownload: [0-9]+ files"));
+
+    // About one a second: the reports come after every file and twice a second besides. Only the whole may come sooner.
+    const double seconds = std::chrono::duration<double>(seen.back() - seen.front()).count();
+    EXPECT_LE(static_cast<double>(seen.size()), seconds + 2) << outcome.output;
+    for (size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_GT(seen[i] - seen[i - 1], std::chrono::milliseconds(600)) << "line " << i << '\n' << outcome.output;
+    }
 }
 
 TEST_F(Launcher, RetryFinishesAFailedDownload) {

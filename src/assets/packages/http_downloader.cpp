@@ -11,6 +11,7 @@
 #include "engine/loop/console.h"
 #include "engine/loop/time.h"
 #include "framework/empty.h"
+#include "framework/net/body_floor.h"
 #include "framework/net/http_request.h"
 #include "framework/timing/invocation.h"
 
@@ -117,6 +118,7 @@ engine::Task<HttpDownloader::Failure> HttpDownloader::Fetch(FileInfo file) {
     auto request = engine::net::WebRequest::Get(url);
     const BodyLimit limit{static_cast<int64_t>(file.size), ceiling};
     limit.On(request);
+    WithBodyFloor(request);
     _request = request;
     co_await request;
     if (!request.Succeeded()) co_return RetryOnNextMirror(std::move(file), url + ":" + limit.ErrorOf(request));

@@ -18,11 +18,13 @@ std::optional<ContentRange> ParseContentRange(std::string_view text) {
     return ContentRange{*first, *last, known};
 }
 
-RangeAnswer JudgeRangeAnswer(const ResponseHead& head, uint64_t offset) {
+RangeAnswer JudgeRangeAnswer(const ResponseHead& head, uint64_t offset, std::optional<ContentRange>* range) {
     if (head.status == 200) return RangeAnswer::Whole;
     if (head.status != 206) return RangeAnswer::Other;
-    const auto range = ParseContentRange(FindHeader(head.headers, "Content-Range").value_or(""));
-    return range && range->first == offset ? RangeAnswer::Rest : RangeAnswer::Other;
+    const auto given = ParseContentRange(FindHeader(head.headers, "Content-Range").value_or(""));
+    if (!given || given->first != offset) return RangeAnswer::Other;
+    if (range) *range = given;
+    return RangeAnswer::Rest;
 }
 
 bool AppendingFileHandler::OnHead(const ResponseHead& head) {

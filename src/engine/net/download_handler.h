@@ -29,14 +29,16 @@ public:
 /// there), the whole of it again (a 200), or neither, such as an error page or another range.
 enum class RangeAnswer : uint8_t { Rest, Whole, Other };
 
-[[nodiscard]] RangeAnswer JudgeRangeAnswer(const ResponseHead& head, uint64_t offset);
-
 /// A "Content-Range" of bytes: "bytes 100-199/200", or with "*" for a size that the server does not know.
 struct ContentRange {
     uint64_t first = 0;
     uint64_t last = 0;
     std::optional<uint64_t> size;
 };
+
+/// Gives the range of a 206 that is the rest in `range`, for a caller that looks further at it.
+[[nodiscard]] RangeAnswer JudgeRangeAnswer(const ResponseHead& head, uint64_t offset,
+                                           std::optional<ContentRange>* range = nullptr);
 
 [[nodiscard]] std::optional<ContentRange> ParseContentRange(std::string_view text);
 

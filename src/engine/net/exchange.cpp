@@ -83,7 +83,10 @@ size_t Exchange::Relay(char* data, size_t, size_t size, void* self) {
 }
 
 Exchange::Exchange(CURL* handle, std::shared_ptr<Transfer> transfer)
-    : _handle(handle), _transfer(std::move(transfer)), _lastActivity(_transfer->sentAt) {
+    : _handle(handle),
+      _transfer(std::move(transfer)),
+      _lastActivity(_transfer->sentAt),
+      _windowStart(_transfer->sentAt) {
     // libcurl copies it, so one text serves every transfer.
     thread_local std::string escaped;
     Set(CURLOPT_URL, EscapeUrl(_transfer->url, escaped).c_str());
@@ -272,13 +275,33 @@ double Exchange::Deadline() const {
     double deadline = std::numeric_limits<double>::infinity();
     if (_transfer->timeout > 0) deadline = _transfer->sentAt + _transfer->timeout;
     if (_transfer->idleTimeout > 0 && !_paused) deadline = std::min(deadline, _lastActivity + _transfer->idleTimeout);
+    // A paused transfer waits for its consumer, not for the server.
+    if (HasFloor() && !_paused) deadline = std::min(deadline, _windowStart + _transfer->floorSeconds);
     return deadline;
+}
+
+bool Exchange::HasExpired(double now) {
+    if (HasFloor() && !_paused && now >= _windowStart + _transfer->floorSeconds) {
+        const uint64_t brought = _transfer->received - _windowBase;
+        if (brought < _transfer->floorBytes) {
+            _tooSlowWith = brought;
+            return true;
+        }
+        BeginWindow(now);
+    }
+    return Deadline() <= now;
+}
+
+void Exchange::BeginWindow(double now) {
+    _windowStart = now;
+    _windowBase = _transfer->received;
 }
 
 void Exchange::Tend() {
     if (_paused && !IsBackedUp()) {
         _paused = _transfer->waitsForRoom = false;
         _lastActivity = NetworkTime();
+        BeginWindow(_lastActivity);
         curl_easy_pause(_handle, CURLPAUSE_CONT);
     }
     if (_wireLength > 0) {
@@ -291,6 +314,7 @@ void Exchange::Tend() {
 
 std::string Exchange::ErrorText(CURLcode code) const {
     if (_tooLarge) return BodyTooLargeText(_transfer->maxBodySize);
+    if (_tooSlowWith) return BodyTooSlowText(*_tooSlowWith, _transfer->floorSeconds);
     switch (code) {
         case CURLE_OK: return {};
         case CURLE_OPERATION_TIMEDOUT: return "The request timed out";
@@ -305,7 +329,8 @@ void Exchange::Finish(CURLcode code) {
     _outcome.head.status = ResponseCode();
     _outcome.result = ResultOf(code);
     _outcome.error = ErrorText(code);
-    _outcome.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    _outcome.tooSlow = _tooSlowWith.has_value();
+    _outcome.timedOut = code == CURLE_OPERATION_TIMEDOUT && !_outcome.tooSlow;
     // Part of a body must never pass for the whole.
     if (code != CURLE_OK) _outcome.body = std::string();
     _outcome.JudgeStatus();

@@ -19,8 +19,10 @@ public:
     [[nodiscard]] CURL* Handle() const { return _handle; }
     [[nodiscard]] bool IsCancelled() const { return _transfer->cancelled; }
 
-    /// When it will have timed out, in network time; infinite without a time-out.
+    /// When it will have timed out, or its floor's window end, in network time; infinite without either.
     [[nodiscard]] double Deadline() const;
+    /// Whether it is to end now as timed out or too slow. A window that met the floor gives way to the next.
+    [[nodiscard]] bool HasExpired(double now);
 
     /// Between rounds of I/O: publishes the progress, hands on what has come and resumes when there is room.
     void Tend();
@@ -52,6 +54,8 @@ private:
     [[nodiscard]] int ResponseCode() const;
     [[nodiscard]] bool IsBackedUp() const;
     [[nodiscard]] bool Exceeds(uint64_t length) const;
+    [[nodiscard]] bool HasFloor() const { return _transfer->floorBytes > 0 && _transfer->floorSeconds > 0; }
+    void BeginWindow(double now);
     [[nodiscard]] std::string ErrorText(CURLcode code) const;
 
     CURL* _handle;
@@ -60,6 +64,11 @@ private:
     Outcome _outcome;
     curl_off_t _wireLength = -1;
     double _lastActivity;
+    /// Where the floor's window began, in network time, and the body's bytes by then.
+    double _windowStart;
+    uint64_t _windowBase = 0;
+    /// Those that the window which fell short brought; set once it has.
+    std::optional<uint64_t> _tooSlowWith;
     bool _decodes = false;
     bool _bodyBegun = false;
     bool _paused = false;

@@ -15,15 +15,14 @@ std::atomic<bool> cachingEnabled = true;
     throw WebError(request.Error());
 }
 
-Task<WebRequest> Perform(HttpClient client, std::string url, CancelToken token) {
-    const auto request = client.NewRequest(std::move(url));
+}  // namespace
+
+Task<WebRequest> HttpClient::Perform(WebRequest request, CancelToken token) {
     const auto registration = token.OnCancel([request] { request.Abort(); });
     co_await request;
     if (StateOf(request) != RequestState::Finished) ThrowFailure(request);
     co_return request;
 }
-
-}  // namespace
 
 RequestState StateOf(const WebRequest& request) {
     if (!request.IsDone()) return request.IsSent() ? RequestState::Processing : RequestState::Initial;
@@ -42,7 +41,7 @@ WebRequest HttpClient::NewRequest(std::string url, Method method) const {
 }
 
 Task<WebRequest> HttpClient::Get(std::string url, CancelToken token) const {
-    return Perform(*this, std::move(url), std::move(token));
+    return Perform(NewRequest(std::move(url)), std::move(token));
 }
 
 WebRequest HttpClient::Head(std::string url) const {

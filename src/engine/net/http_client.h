@@ -28,6 +28,8 @@ public:
 
     /// Gives the finished request. Throws FormatError, CancelledError, TimeoutError or WebError.
     Task<WebRequest> Get(std::string url, CancelToken token = {}) const;
+    /// The same for a request made by `NewRequest` and set up further, such as with a ceiling.
+    static Task<WebRequest> Perform(WebRequest request, CancelToken token = {});
 
     /// Blocks, on any thread, and gives the successful request. Throws FormatError, TimeoutError or WebError, the
     /// last also for an error status.

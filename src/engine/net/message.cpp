@@ -1,5 +1,6 @@
 #include "engine/net/message.h"
 
+#include "base/text/format.h"
 #include "base/text/strings.h"
 
 namespace engine::net {
@@ -13,6 +14,10 @@ std::optional<std::string> FindHeader(const Fields& headers, std::string_view na
 
 std::string BodyTooLargeText(uint64_t ceiling) {
     return "The body is larger than its ceiling of " + std::to_string(ceiling) + " bytes";
+}
+
+std::string BodyTooSlowText(uint64_t bytes, double seconds) {
+    return base::Format("too slow: {0} bytes in {1} s", bytes, seconds);
 }
 
 std::string StatusName(int status) {

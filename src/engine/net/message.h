@@ -46,6 +46,9 @@ struct ResponseHead {
 /// Why a body past its ceiling was refused: "The body is larger than its ceiling of 1048576 bytes".
 [[nodiscard]] std::string BodyTooLargeText(uint64_t ceiling);
 
+/// Why a body that came slower than its floor was given up: "too slow: 30 bytes in 60 s".
+[[nodiscard]] std::string BodyTooSlowText(uint64_t bytes, double seconds);
+
 /// The standard name of a status, such as "NotFound", or else its number.
 [[nodiscard]] std::string StatusName(int status);
 

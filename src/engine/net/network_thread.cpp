@@ -223,7 +223,7 @@ private:
         double earliest = now + kLongestSleep;
         for (auto next = _exchanges.begin(); next != _exchanges.end();) {
             const auto exchange = next++;
-            if (exchange->IsCancelled() || exchange->Deadline() <= now) {
+            if (exchange->IsCancelled() || exchange->HasExpired(now)) {
                 Retire(exchange, CURLE_OPERATION_TIMEDOUT);
             } else {
                 exchange->Tend();

@@ -32,6 +32,8 @@ struct Outcome {
     bool timedOut = false;
     /// The body passed the request's `maxBodySize`.
     bool tooLarge = false;
+    /// Fewer bytes of the body than the request's floor came in one of its windows.
+    bool tooSlow = false;
     ResponseHead head;
     std::string body;
     /// The body in its place, when the request offered it.
@@ -55,6 +57,10 @@ struct Transfer {
     double idleTimeout = 0;
     /// The most bytes the body may have after decoding; 0 is no ceiling.
     uint64_t maxBodySize = 0;
+    /// The fewest bytes of the body, after decoding, that each window of `floorSeconds` from the sending on must bring;
+    /// 0 is no floor. Header bytes are not the body.
+    uint64_t floorBytes = 0;
+    double floorSeconds = 0;
     /// A whole body waits in the MD5 lanes for its check from the moment it is whole.
     bool offersBody = false;
     double sentAt = 0;

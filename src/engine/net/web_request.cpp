@@ -355,6 +355,13 @@ WebRequest& WebRequest::SetMaxBodySize(uint64_t bytes) {
     return *this;
 }
 
+WebRequest& WebRequest::SetBodyFloor(uint64_t bytes, double seconds) {
+    auto& transfer = _state->Unsent();
+    transfer.floorBytes = bytes;
+    transfer.floorSeconds = seconds;
+    return *this;
+}
+
 WebRequest& WebRequest::OfferBody() {
     _state->Unsent().offersBody = true;
     return *this;
@@ -416,6 +423,8 @@ const std::string& WebRequest::Error() const { return _state->outcome.error; }
 bool WebRequest::TimedOut() const { return _state->outcome.timedOut; }
 
 bool WebRequest::WasTooLarge() const { return _state->outcome.tooLarge; }
+
+bool WebRequest::WasTooSlow() const { return _state->outcome.tooSlow; }
 
 bool WebRequest::WasAborted() const { return _state->wasAborted; }
 

@@ -60,6 +60,10 @@ public:
     /// The most bytes the body may have, counted after decoding, also when a handler takes it. A longer body, or a
     /// longer announced one, ends the request as a `DataProcessingError` that names the ceiling. 0 is none.
     WebRequest& SetMaxBodySize(uint64_t bytes);
+    /// Ends the request as a `ConnectionError`, "too slow: 30 bytes in 60 s", when a window of `seconds` of real time,
+    /// the first from the sending on, brings fewer than `bytes` of the body, counted after decoding. Header bytes do
+    /// not count, nor does a window in which a handler that fell behind holds the transfer. 0 for either is none.
+    WebRequest& SetBodyFloor(uint64_t bytes, double seconds);
     /// Lets the whole body wait in the MD5 lanes from the moment it arrives, so that the checks of other bodies hash it
     /// beside theirs until its own. For a body that will be checked: TakeOfferedBody takes it as it waits.
     WebRequest& OfferBody();
@@ -96,6 +100,8 @@ public:
     [[nodiscard]] bool TimedOut() const;
     /// Whether it failed because its body passed `SetMaxBodySize`.
     [[nodiscard]] bool WasTooLarge() const;
+    /// Whether it failed because its body came slower than `SetBodyFloor`.
+    [[nodiscard]] bool WasTooSlow() const;
     [[nodiscard]] bool WasAborted() const;
 
     // These three can be read in flight.

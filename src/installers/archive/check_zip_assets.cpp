@@ -8,6 +8,7 @@
 #include "engine/loop/time.h"
 #include "framework/files/unix_path.h"
 #include "framework/log/rd.h"
+#include "framework/net/body_floor.h"
 #include "installers/archive/download_handler_file_range.h"
 #include "installers/patch_files.h"
 
@@ -92,6 +93,7 @@ Task<bool> CheckZipAssets::ResumeTemp() {
     if (fileSize > 0 && downloadedBytes >= fileSize) co_return true;
 
     auto request = WebRequest::Get(ArchiveUrl()).SetIdleTimeout(installerIdleTimeout.Get());
+    WithBodyFloor(request);
     // Whether the rest comes or the whole, it is not longer than the archive.
     if (fileSize > 0) request.SetMaxBodySize(fileSize);
     const auto handler = std::make_shared<DownloadHandlerFileRange>(tempPath, request);
@@ -131,6 +133,7 @@ Task<bool> CheckZipAssets::AppendToArchive() {
     auto request = WebRequest::Get(ArchiveUrl())
                        .SetHeader("Range", Format("bytes={0}-{1}", downloadedBytes, fileSize))
                        .SetIdleTimeout(installerIdleTimeout.Get())
+                       .SetBodyFloor(bodyFloorBytes.Get(), bodyFloorSeconds.Get())
                        .SetMaxBodySize(fileSize)
                        .SetHandler(std::make_shared<engine::net::AppendingFileHandler>(savePath));
     engine::RoutineHost reporter;

@@ -15,6 +15,7 @@
 #include "framework/files/unix_path.h"
 #include "framework/log/zorv_debug.h"
 #include "framework/net/body_ceiling.h"
+#include "framework/net/body_floor.h"
 #include "patch/records/manifest_text.h"
 #include "patch/records/resource_info.h"
 
@@ -253,6 +254,7 @@ Task<AssetsUpdator::Attempt> AssetsUpdator::FetchFile(PatchEntry entry, std::str
     auto request = NewRequest(url);
     const BodyLimit limit{entry.length};
     limit.On(request);
+    WithBodyFloor(request);
     co_await request;
     ReportSpeed();
     if (request.Succeeded()) {

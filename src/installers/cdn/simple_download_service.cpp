@@ -10,6 +10,7 @@
 #include "engine/loop/console.h"
 #include "engine/loop/time.h"
 #include "framework/net/body_ceiling.h"
+#include "framework/net/body_floor.h"
 #include "installers/cdn/assets_updator.h"
 #include "patch/records/resource_info.h"
 
@@ -203,6 +204,7 @@ Task<SimpleDownloadService::Attempt> SimpleDownloadService::TryOnce(Batch& batch
     auto request = engine::net::WebRequest::Get(url).SetHeader("User-Agent", kUserAgent).SetIdleTimeout(timeoutSeconds);
     const BodyLimit limit{task.asset.length};
     limit.On(request);
+    WithBodyFloor(request);
     {
         engine::RoutineHost estimator;
         estimator.Start(EstimateBytes(batch, task, request));

@@ -45,23 +45,27 @@ constexpr LoadStage kHotModules{DllLoadProgress::Stage::Hotfix, HybridDllLoader:
 /// Built-in files came with the app. Any other must be signed, unless the build has no key and says that it need not.
 bool NeedsSignature(const AppFile& file) { return file.isInstalled && !ModuleFile::TrustsUnsigned(); }
 
-void CheckSignature(const std::string& module, const std::string& path, std::string_view stored) {
+void CheckSignature(const std::string& module, int patchVersion, const std::string& path, std::string_view stored) {
     if (!ModuleFile::HasPublicKey()) throw base::CryptoError("The build has no public key to check its signature.");
+    if (patchVersion < 1) throw base::CryptoError("The installed files have no patch version to check its signature.");
     const auto signature = base::TryReadFile(path + ModuleFile::kSignatureSuffix);
     if (!signature) throw base::CryptoError("Its signature is missing.");
-    if (!ModuleFile::Verify(module, stored, *signature)) throw base::CryptoError("Its signature is not valid.");
+    if (!ModuleFile::Verify(module, patchVersion, stored, *signature)) {
+        throw base::CryptoError(Format("Its signature is not valid for patch version {0}.", patchVersion));
+    }
 }
 
 /// The bytes that are verified are the very ones that are decrypted: the file is not read again.
-Task<std::string> OpenImage(std::string module, AppFile file, std::string stored) {
-    return engine::RunOnPool([module, path = file.path, verify = NeedsSignature(file), stored = std::move(stored)] {
-        if (verify) CheckSignature(module, path, stored);
-        return ModuleFile::Decrypt(stored);
-    });
+Task<std::string> OpenImage(std::string module, int patchVersion, AppFile file, std::string stored) {
+    return engine::RunOnPool(
+        [module, patchVersion, path = file.path, verify = NeedsSignature(file), stored = std::move(stored)] {
+            if (verify) CheckSignature(module, patchVersion, path, stored);
+            return ModuleFile::Decrypt(stored);
+        });
 }
 
 /// False for a file that is there but bad. A missing one is only logged.
-Task<bool> LoadFile(LoadStage stage, std::string module) {
+Task<bool> LoadFile(LoadStage stage, std::string module, int patchVersion) {
     const auto file = AppFile::Locate(base::JoinPath(stage.folder, ModuleFile::StoredName(module)));
     const auto report = [&](std::string_view reason) {
         Console::Error(Format("[HybridDllLoader] Failed to load {0} {1}: {2}", stage.kind, file.path, reason));
@@ -76,7 +80,7 @@ Task<bool> LoadFile(LoadStage stage, std::string module) {
             Format("[HybridDllLoader] {0} is loaded unchecked: the build has no public key", file.path));
     }
     try {
-        stage.load(module, co_await OpenImage(module, file, request.TakeBody()));
+        stage.load(module, co_await OpenImage(module, patchVersion, file, request.TakeBody()));
     } catch (const std::exception& error) {
         report(error.what());
         co_return false;
@@ -92,26 +96,27 @@ std::string Announce(const LoadStage& stage, size_t index, const HybridDllLoader
     return module;
 }
 
-Task<> LoadMetadataForAOTAssemblies(HybridDllLoader::ProgressCallback onProgress) {
+Task<> LoadMetadataForAOTAssemblies(HybridDllLoader::ProgressCallback onProgress, int patchVersion) {
     for (size_t i = 0; i < kMetadata.modules.size(); ++i)
-        co_await LoadFile(kMetadata, Announce(kMetadata, i, onProgress));
+        co_await LoadFile(kMetadata, Announce(kMetadata, i, onProgress), patchVersion);
 }
 
 /// Stops at a bad module, because the next may be built on it.
-Task<bool> LoadHotAssemblies(HybridDllLoader::ProgressCallback onProgress) {
+Task<bool> LoadHotAssemblies(HybridDllLoader::ProgressCallback onProgress, int patchVersion) {
     for (size_t i = 0; i < kHotModules.modules.size(); ++i) {
         const std::string module = Announce(kHotModules, i, onProgress);
-        if (!engine::Modules::IsLoaded(module) && !co_await LoadFile(kHotModules, module)) co_return false;
+        if (!engine::Modules::IsLoaded(module) && !co_await LoadFile(kHotModules, module, patchVersion))
+            co_return false;
     }
     co_return true;
 }
 
 }  // namespace
 
-Task<> HybridDllLoader::LoadAllCoroutine(ProgressCallback onProgress) {
+Task<> HybridDllLoader::LoadAllCoroutine(ProgressCallback onProgress, int patchVersion) {
     if (Game::HotfixDllInit()) co_return;
-    co_await LoadMetadataForAOTAssemblies(onProgress);
-    if (co_await LoadHotAssemblies(onProgress)) Game::SetHotfixDllInit(true);
+    co_await LoadMetadataForAOTAssemblies(onProgress, patchVersion);
+    if (co_await LoadHotAssemblies(onProgress, patchVersion)) Game::SetHotfixDllInit(true);
 }
 
 }  // namespace lumbra::RaRizuVadaziRuntime

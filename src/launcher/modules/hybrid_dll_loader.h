@@ -36,7 +36,10 @@ public:
     /// Sets `Game::HotfixDllInit`, and does nothing once that is set. A missing file is logged and skipped. A hot
     /// module that is there but cannot be read, trusted, decrypted or loaded is logged and ends the run with the flag
     /// unset, so test it afterwards. Another run skips the modules that are loaded.
-    static Task<> LoadAllCoroutine(ProgressCallback onProgress = nullptr);
+    ///
+    /// A downloaded file must be signed for `patchVersion`, the patch version of the installed files. Without one
+    /// (0), only built-in files load.
+    static Task<> LoadAllCoroutine(ProgressCallback onProgress = nullptr, int patchVersion = 0);
 };
 
 }  // namespace RaRizuVadaziRuntime

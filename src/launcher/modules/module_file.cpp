@@ -3,6 +3,7 @@
 #include "base/crypto/cipher.h"
 #include "base/crypto/encoding.h"
 #include "base/crypto/signature.h"
+#include "base/text/format.h"
 #include "framework/files/md5_helper.h"
 #include "launcher/build_settings.h"
 
@@ -29,9 +30,11 @@ std::string XorData(std::string data) {
     return data;
 }
 
-/// The name is signed too, so that one signed module cannot be passed off as another.
-std::string SignedMessage(std::string_view module, std::string_view stored) {
-    return std::string(module).append(stored);
+/// The name and the version are signed too, so that one signed module cannot be passed off as another, nor an older
+/// release's as the current one. The leading line tells this form from the earlier one, which signed the name and the
+/// bytes alone: no signature of that form verifies.
+std::string SignedMessage(std::string_view module, int patchVersion, std::string_view stored) {
+    return base::Concat("module signature 2\n", module, "\n", patchVersion, "\n", stored);
 }
 
 }  // namespace
@@ -44,17 +47,18 @@ std::string Decrypt(std::string_view stored) {
     return base::AesCbcDecrypt(XorData(std::string(stored)), KeyBytes(), IvBytes());
 }
 
-std::string Sign(std::string_view module, std::string_view stored, std::string_view privateKey) {
-    return base::Sign(SignedMessage(module, stored), privateKey);
+std::string Sign(std::string_view module, int patchVersion, std::string_view stored, std::string_view privateKey) {
+    return base::Sign(SignedMessage(module, patchVersion, stored), privateKey);
 }
 
 bool HasPublicKey() { return !BuildSettings::modulePublicKey.Get().empty(); }
 
 bool TrustsUnsigned() { return !HasPublicKey() && BuildSettings::allowUnsignedModules.Get(); }
 
-bool Verify(std::string_view module, std::string_view stored, std::string_view signature) {
+bool Verify(std::string_view module, int patchVersion, std::string_view stored, std::string_view signature) {
     const auto publicKey = base::TryFromHex(BuildSettings::modulePublicKey.Get());
-    return publicKey && base::VerifySignature(SignedMessage(module, stored), signature, *publicKey);
+    return patchVersion > 0 && publicKey &&
+           base::VerifySignature(SignedMessage(module, patchVersion, stored), signature, *publicKey);
 }
 
 }  // namespace lumbra::ModuleFile

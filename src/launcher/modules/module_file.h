@@ -24,14 +24,18 @@ inline constexpr const char* kSignatureSuffix = ".sig";
 [[nodiscard]] std::string Encrypt(std::string_view image);
 [[nodiscard]] std::string Decrypt(std::string_view stored);
 
-/// The 64 bytes of an Ed25519 signature over the module's name followed by its stored bytes.
-[[nodiscard]] std::string Sign(std::string_view module, std::string_view stored, std::string_view privateKey);
+/// The 64 bytes of an Ed25519 signature over the module's name, the patch version that it ships in and its stored
+/// bytes. A module that two versions ship has a signature for each.
+[[nodiscard]] std::string Sign(std::string_view module, int patchVersion, std::string_view stored,
+                               std::string_view privateKey);
 
 /// Whether a downloaded file may go without a signature: only in a build that has no public key and whose settings
 /// allow it in so many words.
 [[nodiscard]] bool TrustsUnsigned();
 /// Whether the build has a public key. Even a malformed one counts, and then nothing verifies.
 [[nodiscard]] bool HasPublicKey();
-[[nodiscard]] bool Verify(std::string_view module, std::string_view stored, std::string_view signature);
+/// False for a version below 1, which no release has.
+[[nodiscard]] bool Verify(std::string_view module, int patchVersion, std::string_view stored,
+                          std::string_view signature);
 
 }  // namespace lumbra::ModuleFile

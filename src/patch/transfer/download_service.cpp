@@ -67,6 +67,17 @@ void LogFailure(const std::string& url, const std::string& path, const WriteResu
     LogFailedWrite(path, result);
 }
 
+/// A body that came too slowly is said to have, since its status tells nothing: that came before the body.
+void LogFailedRequest(const std::string& url, int status, const std::string& tooSlow) {
+    if (!tooSlow.empty()) return Console::Error(Format("❌ {0}: {1}", tooSlow, url));
+    Console::Error(Format("❌ HTTP {0}: {1}", status, url));
+}
+
+void LogStreamFailure(const std::string& url, const std::string& path, const StreamResult& result) {
+    if (result.written) return LogFailure(url, path, *result.written);
+    if (!result) LogFailedRequest(url, result.status, result.isTooSlow ? result.error : "");
+}
+
 }  // namespace
 
 std::vector<std::string> NormalizeCdnUrls(const std::vector<std::string>& urls, std::string_view trailing) {
@@ -142,7 +153,7 @@ Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, F
     if (!fetched.written) {
         if (fetched.isTooLarge)
             LogRefusal(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
-        Console::Error(Format("❌ HTTP {0}: {1}", fetched.status, url));
+        LogFailedRequest(url, fetched.status, fetched.isTooSlow ? fetched.error : "");
         co_return false;
     }
     LogFailure(url, outputPath, *fetched.written);
@@ -161,16 +172,12 @@ Task<bool> DownloadService::StreamFile(std::string url, StreamTarget target, Str
     headers.insert(headers.end(), options.headers.begin(), options.headers.end());
     options.headers = std::move(headers);
     StreamResult result = co_await StreamToFile(url, target, options);
-    // What was kept is gone then, and bytes of another answer were never added to it.
-    if (!result && result.written && result.resumedAt > 0 && result.written->kind != WriteResult::Kind::Abandoned) {
-        LogFailure(url, target.path, *result.written);
+    // Bytes of another answer were never added to what was kept, so the same mirror may still serve the whole.
+    if (!result && result.keptIsGone) {
+        LogStreamFailure(url, target.path, result);
         result = co_await StreamToFile(url, target, options);
     }
-    if (!result.written) {
-        Console::Error(Format("❌ HTTP {0}: {1}", result.status, url));
-    } else {
-        LogFailure(url, target.path, *result.written);
-    }
+    LogStreamFailure(url, target.path, result);
     co_return static_cast<bool>(result);
 }
 

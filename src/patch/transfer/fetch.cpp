@@ -68,6 +68,7 @@ FetchOptions FetchOptions::ForFile(const ResourceInfo& resource, double idleSeco
     FetchOptions options = ForMirror(0);
     options.idleSeconds = idleSeconds;
     options.limit = {.length = resource.length};
+    options.hasFloor = true;
     // A body whose digest its check asks for waits for it in the MD5 lanes from the moment it is whole.
     options.offersBody = base::IsMd5Hex(base::Trim(resource.hash, "\"'"));
     return options;
@@ -78,7 +79,8 @@ FetchOptions FetchOptions::ForStrategy(const ResourceInfo& resource) {
     return {.idleSeconds = kStrategyTimeout,
             .headers = {{"Cache-Control", "no-cache"}},
             .check = CheckAgainst(resource),
-            .limit = {.length = resource.length}};
+            .limit = {.length = resource.length},
+            .hasFloor = true};
 }
 
 Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelToken cancel) {
@@ -87,6 +89,7 @@ Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelTok
                        .SetTimeout(options.timeoutSeconds)
                        .SetIdleTimeout(options.idleSeconds);
     options.limit.On(request);
+    if (options.hasFloor) WithBodyFloor(request);
     if (options.offersBody) request.OfferBody();
     if (options.writeTo && options.check)
         throw base::ArgumentError("A body written on arrival has only its write's check.");
@@ -98,7 +101,8 @@ Task<FetchResult> Fetch(std::string url, FetchOptions options, engine::CancelTok
     if (!request.Succeeded()) {
         co_return {.status = request.Status(),
                    .error = options.limit.ErrorOf(request),
-                   .isTooLarge = options.limit.Stopped(request)};
+                   .isTooLarge = options.limit.Stopped(request),
+                   .isTooSlow = request.WasTooSlow()};
     }
 
     FetchResult result{.status = request.Status()};

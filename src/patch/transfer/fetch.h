@@ -8,6 +8,7 @@
 #include "engine/net/message.h"
 #include "engine/platform/settings.h"
 #include "framework/net/body_ceiling.h"
+#include "framework/net/body_floor.h"
 #include "patch/records/resource_info.h"
 #include "patch/transfer/write.h"
 
@@ -32,6 +33,8 @@ struct FetchOptions {
     /// A longer body fails its URL as soon as it grows past this, counted after decoding. Every body here is held
     /// whole, so there is always one: the files' ceiling unless the caller gives another.
     BodyLimit limit;
+    /// A file's body, which must keep to the floor of `WithBodyFloor`.
+    bool hasFloor = false;
     /// The body waits in the MD5 lanes from the moment it is whole, for a check of its digest, and comes in `offered`
     /// instead of `body`.
     bool offersBody = false;
@@ -46,11 +49,11 @@ struct FetchOptions {
 
     /// The three headers that the mirrors expect of the download service.
     [[nodiscard]] static FetchOptions ForMirror(double timeoutSeconds);
-    /// A patch file from a mirror, held in memory: the mirror's headers, a time-out without progress, and the body no
-    /// longer than the entry, or than the ceiling where the entry states no length.
+    /// A patch file from a mirror, held in memory: the mirror's headers, a time-out without progress, the floor, and
+    /// the body no longer than the entry, or than the ceiling where the entry states no length.
     [[nodiscard]] static FetchOptions ForFile(const ResourceInfo& resource, double idleSeconds);
-    /// What the batch strategies use: 60 s without progress, no cache, and the body no longer than the entry and
-    /// checked against it.
+    /// What the batch strategies use: 60 s without progress, the floor, no cache, and the body no longer than the
+    /// entry and checked against it.
     [[nodiscard]] static FetchOptions ForStrategy(const ResourceInfo& resource);
 };
 
@@ -63,6 +66,8 @@ struct FetchResult {
     std::string error;
     /// The body grew past `limit`; `error` then says which body and which ceiling.
     bool isTooLarge = false;
+    /// The body came slower than its floor; `error` then says how slow.
+    bool isTooSlow = false;
     /// What became of a body that arrived for `writeTo`.
     std::optional<WriteResult> written;
 };

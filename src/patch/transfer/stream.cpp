@@ -12,6 +12,7 @@
 #include "engine/net/download_handler.h"
 #include "engine/net/web_request.h"
 #include "framework/net/body_ceiling.h"
+#include "framework/net/body_floor.h"
 #include "patch/transfer/fetch.h"
 
 namespace lumbra::PatchDownloader {
@@ -21,6 +22,9 @@ using engine::net::RangeAnswer;
 using enum WriteResult::Kind;
 
 constexpr std::string_view kPartialEnd = ".partial~";
+constexpr int kRangeNotSatisfiable = 416;
+
+std::string WrongLengthText() { return MismatchText(base::Integrity::WrongLength); }
 
 /// Takes the body on the pool: into the file beside the target, checked as it grows and when it is whole.
 class FileSink final : public engine::net::DownloadHandler {
@@ -37,13 +41,14 @@ public:
         // An error page is no body of the file, and leaves what is kept.
         if (!head.IsSuccess()) return false;
         return Guarded([&] {
-            const RangeAnswer answer = JudgeRangeAnswer(head, _kept);
-            if (answer == RangeAnswer::Other || (answer == RangeAnswer::Rest && !IsRestOfTarget(head))) {
+            std::optional<engine::net::ContentRange> range;
+            const RangeAnswer answer = JudgeRangeAnswer(head, _kept, &range);
+            if (answer == RangeAnswer::Other || (answer == RangeAnswer::Rest && !IsRestOfTarget(*range))) {
                 return Refuse("The answer does not continue the file");
             }
             Open(answer == RangeAnswer::Rest);
             if (head.length && Length() > 0 && _size + *head.length != static_cast<uint64_t>(Length())) {
-                return Refuse(MismatchText(base::Integrity::WrongLength));
+                return Refuse(WrongLengthText());
             }
             return true;
         });
@@ -52,7 +57,7 @@ public:
     bool OnBlock(std::string_view block) override {
         return Guarded([&] {
             if (Length() > 0 && _size + block.size() > static_cast<uint64_t>(Length())) {
-                return Refuse(MismatchText(base::Integrity::WrongLength));
+                return Refuse(WrongLengthText());
             }
             _file->Write(block);
             if (_digest) _digest->Add(block);
@@ -84,10 +89,8 @@ private:
     [[nodiscard]] bool IsResumable() const { return !_target.resumeKey.empty(); }
 
     /// The rest of a file of the manifest's length, from the bytes kept on.
-    bool IsRestOfTarget(const engine::net::ResponseHead& head) const {
-        const auto range =
-            engine::net::ParseContentRange(engine::net::FindHeader(head.headers, "Content-Range").value_or(""));
-        return _kept > 0 && range && range->size == static_cast<uint64_t>(Length()) && range->last + 1 == *range->size;
+    bool IsRestOfTarget(const engine::net::ContentRange& range) const {
+        return _kept > 0 && range.size == static_cast<uint64_t>(Length()) && range.last + 1 == *range.size;
     }
 
     void Open(bool isRest) {
@@ -176,6 +179,7 @@ Task<StreamResult> StreamToFile(std::string url, StreamTarget target, StreamOpti
     const uint64_t kept = KeptBytes(target);
     const auto sink = std::make_shared<FileSink>(target, kept, options);
     auto request = engine::net::WebRequest::Get(std::move(url)).SetIdleTimeout(options.idleSeconds);
+    WithBodyFloor(request);
     for (auto& [name, value] : options.headers) request.SetHeader(std::move(name), std::move(value));
     if (kept > 0) request.SetHeader("Range", Format("bytes={0}-", kept));
     // Cut off on the network thread, before it decodes more of a body that inflates: past its length, or past the
@@ -185,16 +189,16 @@ Task<StreamResult> StreamToFile(std::string url, StreamTarget target, StreamOpti
     const auto abortOnCancel = cancel.OnCancel([request] { request.Abort(); });
     co_await request;
     cancel.ThrowIfCancelled();
-    StreamResult result{.status = request.Status(), .error = request.Error()};
-    if (request.Status() == 206) result.resumedAt = kept;
+    StreamResult result{.status = request.Status(), .error = request.Error(), .isTooSlow = request.WasTooSlow()};
     // An aborted request may still be inside its handler.
     if (!request.WasAborted()) result.written = sink->Verdict();
-    if (limit.Stopped(request)) {
-        result.written = {RefusedBody,
-                          limit.length > 0 ? MismatchText(base::Integrity::WrongLength) : limit.ErrorOf(request)};
-        if (!target.resumeKey.empty()) {
-            co_await engine::RunOnPool([partial = PartialPathOf(target)] { base::TryDeleteFile(partial); });
-        }
+    const bool isCut = limit.Stopped(request);
+    if (isCut) result.written = {RefusedBody, limit.length > 0 ? WrongLengthText() : limit.ErrorOf(request)};
+    // A mirror that will not serve the rest, or whose rest did not make the file, never will: the next try is whole.
+    const bool isRefusedRest = result.written && result.written->kind != Abandoned && result.status == 206;
+    result.keptIsGone = kept > 0 && (result.status == kRangeNotSatisfiable || isRefusedRest);
+    if ((isCut || result.status == kRangeNotSatisfiable) && !target.resumeKey.empty()) {
+        co_await engine::RunOnPool([partial = PartialPathOf(target)] { base::TryDeleteFile(partial); });
     }
     co_return result;
 }

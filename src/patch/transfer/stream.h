@@ -44,8 +44,11 @@ struct StreamResult {
     /// 0 without an answer.
     int status = 0;
     std::string error;
-    /// Where the answer took up the bytes already there; 0 for a whole.
-    uint64_t resumedAt = 0;
+    /// The body came slower than its floor; `error` then says how slow.
+    bool isTooSlow = false;
+    /// The attempt asked for the rest of the bytes kept before, and the answer showed that they cannot be continued:
+    /// a 416, or a 206 whose range or whole the handler refused. They are gone, and the next attempt asks for all.
+    bool keptIsGone = false;
 
     explicit operator bool() const { return written && *written; }
 };

@@ -1,5 +1,6 @@
 #include "patch_lab/managers/transports.h"
 
+#include "framework/net/body_floor.h"
 #include "patch_lab/managers/background_download_example.h"
 
 namespace lumbra::PatchDownloader {
@@ -22,6 +23,7 @@ Task<Result> WebRequestTaskWrapper::DownloadFileAsync(std::string url, std::stri
     if (_host) {
         WebRequest request = WebRequest::Get(std::move(url));
         limit.On(request);
+        WithBodyFloor(request);
         const auto registration = token.OnCancel([request, completion] {
             if (request.IsDone()) return;
             completion.SetResult(Failure("请求被取消"));
@@ -49,11 +51,13 @@ Task<> WebRequestTaskWrapper::DownloadFileCoroutine(WebRequest request, std::str
 Task<WebRequest> FileClient::Perform(std::string url, engine::CancelToken token, BodyLimit limit) const {
     auto request = _client.NewRequest(std::move(url)).SetIdleTimeout(kIdleSeconds);
     limit.On(request);
-    const auto registration = token.OnCancel([request] { request.Abort(); });
-    co_await request;
-    if (StateOf(request) == engine::net::RequestState::Finished) co_return request;
-    if (request.WasAborted()) throw base::CancelledError();
-    if (request.TimedOut()) throw base::TimeoutError(request.Error());
+    WithBodyFloor(request);
+    try {
+        co_return co_await engine::net::HttpClient::Perform(request, std::move(token));
+    } catch (const engine::net::WebError&) {
+        // In the ceiling's words, where it stopped the body.
+        if (!limit.Stopped(request)) throw;
+    }
     throw engine::net::WebError(limit.ErrorOf(request));
 }
 

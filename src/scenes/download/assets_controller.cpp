@@ -9,6 +9,7 @@
 #include "launcher/game.h"
 #include "launcher/tables/download_event_definition.h"
 #include "launcher/tables/global_info.h"
+#include "patch/install/selection.h"
 #include "scenes/download/app_version_gate.h"
 
 namespace lumbra {
@@ -104,7 +105,11 @@ void AssetsController::CheckApp() {
 }
 
 void AssetsController::UpdateProcess(const std::string& patchVersion, const std::vector<std::string>& mirrors) {
-    if (mirrors.empty() || patchVersion.empty() || !Game::updateEnabled()) return GotoLogin();
+    if (mirrors.empty() || patchVersion.empty() || !Game::updateEnabled()) {
+        _updateTarget.reset();
+        return GotoLogin();
+    }
+    _updateTarget = PatchDownloader::ParseVersionToInt(patchVersion);
     InitializeAssetsUpdator(patchVersion, mirrors);
     _update.CheckUpdateWithDownloader();
 }
@@ -114,7 +119,7 @@ void AssetsController::InitializeAssetsUpdator(const std::string& patchVersion,
     _update.InitializeAssetsUpdator(patchVersion, downloadUrls);
 }
 
-void AssetsController::GotoLogin() { _handOver.GotoLogin(_update.totalFilesToDownload() > 0); }
+void AssetsController::GotoLogin() { _handOver.GotoLogin(_update.totalFilesToDownload() > 0, _updateTarget); }
 
 // The settings may have changed since, and once they are in the gate runs again. The Editor environment has nothing to
 // fetch, so its hand-over is simply tried again.

@@ -78,6 +78,8 @@ private:
 
     ClickBindings _clicks;
     SlideShow _slides;
+    /// The version that the update of this start brings the files to, once one has begun.
+    std::optional<int> _updateTarget;
     ProgressPanel _panel{*this};
     PatchUpdate _update;
     HandOver _handOver{*this, _panel};

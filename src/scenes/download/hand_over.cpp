@@ -22,6 +22,7 @@
 #include "patch/high_speed_background_downloader.h"
 #include "patch/install/patch_folder.h"
 #include "patch/install/pending_files.h"
+#include "patch/transfer/download_service.h"
 #include "scenes/download/progress_panel.h"
 #include "scenes/milestones.h"
 
@@ -51,6 +52,13 @@ void Distrust(const std::string& module) try {
     ZORVDebug::LogException(error);
 }
 
+/// The header of the local manifest, which an installation or a downgrade writes last; 0 without one.
+int InstalledPatchVersion() {
+    const PatchDownloader::PatchFolder folder = PatchDownloader::HighSpeedBackgroundDownloader::Instance()->Folder();
+    return std::max(0,
+                    PatchDownloader::DownloadService::GetManifestPatchVersion(folder.GetVersionStatusManifestPath()));
+}
+
 }  // namespace
 
 void HandOver::HotfixDllInit() {
@@ -66,7 +74,7 @@ void HandOver::HotfixDllInit() {
     add(AOTGenericReferences::PatchedAOTAssemblyList);
 }
 
-void HandOver::GotoLogin(bool filesHaveChanged) {
+void HandOver::GotoLogin(bool filesHaveChanged, std::optional<int> updatedTo) {
     if (_isLoading || _hasOpenedReady) return;
     ZORVDebug::Log("[GotoLogin] 🎯 Starting scene transition logic");
     ReportFirstSuccess();
@@ -83,6 +91,8 @@ void HandOver::GotoLogin(bool filesHaveChanged) {
         return OpenReady();
     }
     ZORVDebug::Log("[GotoLogin] ➡️ Preparing DLLs inside Download scene");
+    // The header alone is not enough after an update: a mirror that lists only older entries would lower it.
+    _patchVersion = updatedTo ? *updatedTo : InstalledPatchVersion();
     _panel.SetVisible(true);
     ShowCheck("");
     _host.StartRoutine(LoadDllAndOpenReadyCoroutine());
@@ -118,7 +128,7 @@ Task<> HandOver::LoadDllAndOpenReadyCoroutine() {
     {
         _isLoading = true;
         const base::ScopeGuard done([this] { _isLoading = false; });
-        co_await HybridDllLoader::LoadAllCoroutine(Bind<&HandOver::OnLoadProgress>(this));
+        co_await HybridDllLoader::LoadAllCoroutine(Bind<&HandOver::OnLoadProgress>(this), _patchVersion);
     }
     if (Game::HotfixDllInit()) {
         ZORVDebug::Log("[GotoLogin] ✅ DLL preparation finished inside Download scene");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -29,8 +30,10 @@ public:
 
     /// Lists the game's modules. Throws ArgumentError for one that is named twice.
     void HotfixDllInit();
-    /// Does nothing while the modules are loading, or once "Ready" has been asked for.
-    void GotoLogin(bool filesHaveChanged);
+    /// Does nothing while the modules are loading, or once "Ready" has been asked for. `updatedTo` is the patch
+    /// version that this start's update has brought the installed files to; without an update they are at the version
+    /// of the local manifest. Downloaded modules must be signed for that version.
+    void GotoLogin(bool filesHaveChanged, std::optional<int> updatedTo = std::nullopt);
 
     /// Marks an installed bundle that the loaders refuse pending, so that the next update fetches it again. False for
     /// a file that no update installed.
@@ -53,6 +56,7 @@ private:
     /// The modules' names by the names of their files.
     std::map<std::string, std::string> _hotDllDic;
     std::string _lastModule;
+    int _patchVersion = 0;
     bool _isLoading = false;
     bool _hasOpenedReady = false;
     bool _isReadyLoaded = false;

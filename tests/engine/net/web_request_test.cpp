@@ -279,6 +279,40 @@ TEST_F(WebRequestTest, TimesOutAsAWholeOrWhenIdle) {
     EXPECT_TRUE(Run(patient).Succeeded());
 }
 
+// Only the body counts, from the sending on; a window that brought the floor is followed by one that must bring it
+// anew.
+TEST_F(WebRequestTest, FailsAsTooSlowOnceAWindowBringsLessOfTheBodyThanItsFloor) {
+    server.Answer("/silent", {.stall = true});
+    server.Answer("/head", {.body = Bytes(1000), .stallAfter = 0});
+    server.Answer("/drip", {.body = Bytes(1000), .dripEvery = 60});
+    server.Answer("/burst", {.body = Bytes(1000), .dripEvery = 200});
+    const auto floored = [&](std::string_view path) { return Get(path).SetBodyFloor(100, 10).Send(); };
+    const WebRequest silent = floored("/silent"), head = floored("/head"), drip = floored("/drip");
+    const WebRequest burst = floored("/burst"), unfloored = Get("/head").Send();
+    RunUntil([&] {
+        return server.StalledCount() == 5 && head.Status() == 200 && drip.ReceivedBytes() == 60 &&
+               burst.ReceivedBytes() == 200;
+    });
+
+    Network::SkipTime(11);
+    for (const auto& [request, text] : {std::pair{silent, "too slow: 0 bytes in 10 s"},
+                                        {head, "too slow: 0 bytes in 10 s"},
+                                        {drip, "too slow: 60 bytes in 10 s"}}) {
+        Run(request);
+        EXPECT_EQ(request.Result(), WebResult::ConnectionError) << request.Url();
+        EXPECT_EQ(request.Error(), text);
+        EXPECT_TRUE(request.WasTooSlow());
+        EXPECT_FALSE(request.TimedOut());
+    }
+    EXPECT_EQ(head.Status(), 200);
+    EXPECT_FALSE(burst.IsDone());
+    Network::SkipTime(11);
+    EXPECT_EQ(Run(burst).Error(), "too slow: 0 bytes in 10 s");
+    server.Release();
+    EXPECT_TRUE(Run(unfloored).Succeeded());
+    EXPECT_FALSE(unfloored.WasTooSlow());
+}
+
 // After a connection is reused and while a socket waits, nothing is due, so the thread must not turn.
 TEST_F(WebRequestTest, SleepsWhileNothingIsDue) {
     server.Answer("/silent", {.stall = true});

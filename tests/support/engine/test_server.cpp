@@ -63,11 +63,16 @@ public:
     }
 
     ssize_t write(const char* data, size_t size) override {
+        if (_drip) return DripWrite(data, size);
         const ssize_t count = _tls ? SSL_write(_tls.get(), data, static_cast<int>(size)) : send(_socket, data, size, 0);
         return count > 0 ? count : -1;
     }
 
     void BeginRequest() { _head.clear(); }
+
+    /// Has the next write, which is the head of the answer, go out a byte at a time. `pause` waits between them, and
+    /// says false when the server stops.
+    void DripNextWrite(std::function<bool()> pause) { _drip = std::move(pause); }
 
     /// The library sorts the headers, so their order is read from the bytes.
     engine::net::Fields Headers() const {
@@ -86,8 +91,17 @@ public:
     }
 
 private:
+    ssize_t DripWrite(const char* data, size_t size) {
+        const auto pause = std::exchange(_drip, nullptr);
+        for (size_t sent = 0; sent < size; ++sent) {
+            if (write(data + sent, 1) < 0 || (sent + 1 < size && !pause())) return -1;
+        }
+        return static_cast<ssize_t>(size);
+    }
+
     int _socket;
     std::unique_ptr<SSL, void (*)(SSL*)> _tls;
+    std::function<bool()> _drip;
     char _buffer[16 * 1024];
     std::string_view _unread;
     std::string _head;
@@ -252,6 +266,7 @@ private:
         auto open = Record(seen);
         const auto reply = std::make_shared<Reply>(ReplyTo(seen));
         if (reply->stall) Stall();
+        if (reply->dripHead) currentConnection->DripNextWrite([this, reply] { return Pause(*reply); });
 
         response.status = reply->status;
         for (const auto& [name, value] : reply->headers) response.set_header(name, value);
@@ -281,7 +296,7 @@ private:
         constexpr size_t kPiece = 64 * 1024;
         const size_t piece = reply.dripEvery.value_or(kPiece);
         while (left.size() > piece) {
-            if (!write(piece) || (reply.dripEvery && !Stall(true))) return false;
+            if (!write(piece) || (reply.dripEvery && !(reply.dripPause ? Pause(reply) : Stall(true)))) return false;
         }
         // Closed ahead of the last piece, on which the client may send its next request at once.
         open.reset();
@@ -289,6 +304,13 @@ private:
         if (reply.resetAfter) currentConnection->ResetOnClose();
         if (reply.chunked && !breakAfter) sink.done();
         return !breakAfter;
+    }
+
+    /// Waits for the reply's `dripPause`; false when the server stops instead.
+    bool Pause(const Reply& reply) {
+        std::unique_lock lock(_lock);
+        return !_changed.wait_for(lock, reply.dripPause.value_or(std::chrono::milliseconds(0)),
+                                  [&] { return _stopping; });
     }
 
     /// False when the server stops instead.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ struct Reply {
     std::optional<size_t> stallAfter;
     /// After every so many bytes of the body, waits for the next `Release`.
     std::optional<size_t> dripEvery;
+    /// With `dripEvery`, waits so long between the pieces instead.
+    std::optional<std::chrono::milliseconds> dripPause;
+    /// Sends the status line and the headers a byte at a time, `dripPause` apart.
+    bool dripHead = false;
     std::optional<size_t> cutAfter;
     std::optional<size_t> resetAfter;
 

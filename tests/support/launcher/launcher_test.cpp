@@ -66,11 +66,11 @@ void LauncherTest::Bootstrap(const std::string& settings) {
 }
 
 std::string LauncherTest::WriteModule(const TempFolder& root, const std::string& folder, std::string_view module,
-                                      std::string_view image, std::string_view privateKey) {
+                                      std::string_view image, std::string_view privateKey, int patchVersion) {
     const std::string name = base::JoinPath(folder, ModuleFile::StoredName(module));
     const std::string stored = ModuleFile::Encrypt(image);
     if (!privateKey.empty())
-        root.Write(name + ModuleFile::kSignatureSuffix, ModuleFile::Sign(module, stored, privateKey));
+        root.Write(name + ModuleFile::kSignatureSuffix, ModuleFile::Sign(module, patchVersion, stored, privateKey));
     return root.Write(name, stored);
 }
 

@@ -41,7 +41,7 @@ protected:
 
     /// Writes a module as the packer does, below `root`, and gives the file's path. With a private key it is signed.
     static std::string WriteModule(const TempFolder& root, const std::string& folder, std::string_view module,
-                                   std::string_view image, std::string_view privateKey = {});
+                                   std::string_view image, std::string_view privateKey = {}, int patchVersion = 1);
     /// Puts all the metadata files into the built-in folder.
     void WriteMetadata() const;
 

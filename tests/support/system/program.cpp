@@ -52,8 +52,10 @@ Outcome Program::Wait() {
 }
 
 bool Program::WaitForOutput(std::string_view text) {
-    return WaitUntil([&] { return base::Contains(_streams.Read("output"), text); });
+    return WaitUntil([&] { return base::Contains(Output(), text); });
 }
+
+std::string Program::Output() const { return _streams.Read("output"); }
 
 void Program::Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
 

@@ -43,6 +43,8 @@ public:
         return true;
     }
     [[nodiscard]] bool WaitForOutput(std::string_view text);
+    /// What it has written on its standard output so far.
+    [[nodiscard]] std::string Output() const;
 
 private:
     static void Nap();

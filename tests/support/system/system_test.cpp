@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "base/crypto/digest.h"
+#include "base/crypto/encoding.h"
 #include "base/files/files.h"
 #include "base/files/paths.h"
 #include "base/json.h"
 #include "base/text/format.h"
 #include "base/text/strings.h"
+#include "launcher/modules/hybrid_dll_loader.h"
+#include "launcher/modules/module_file.h"
+#include "patch/records/manifest_text.h"
 #include "patch/transfer/stream.h"
 
 namespace support {
@@ -63,6 +68,32 @@ Outcome SystemTest::Play(const std::string& answers, const Arguments& options) {
     if (!answers.empty()) command.insert(command.end(), {"--answer", answers});
     server.ClearRecords();
     return Program(command).Wait();
+}
+
+void SystemTest::SignModules(int version) const {
+    namespace ModuleFile = lumbra::ModuleFile;
+    const std::string key = base::TryFromHex(base::Trim(base::ReadFile(PACKED_SAMPLE "/signing-key"))).value();
+    const std::string folder = base::Concat("cdn/Linux/Patches/", version, "/");
+    std::map<std::string, std::string> signatures;
+    for (const std::string_view module : lumbra::HybridDllLoader::HotAssemblyFiles) {
+        const std::string name = ModuleFile::StoredName(module);
+        signatures[name + ModuleFile::kSignatureSuffix] =
+            ModuleFile::Sign(module, version, site.Read(folder + name), key);
+    }
+    const std::string manifestPath = folder + lumbra::PatchDownloader::kRemoteManifestName;
+    std::string manifest = base::Format("PatchVer: {0}\nAssets:\n", version);
+    for (auto entry : lumbra::PatchDownloader::ParseManifestText(site.Read(manifestPath))) {
+        if (const auto signature = signatures.find(entry.name); signature != signatures.end()) {
+            site.Write(folder + entry.name, signature->second);
+            entry = {.name = entry.name,
+                     .length = static_cast<int64_t>(signature->second.size()),
+                     .hash = base::Md5Hex(signature->second),
+                     .patchVer = version};
+        }
+        manifest += base::Format("- name: {0}\n  length: {1}\n  patchVer: {2}\n  hash: {3}\n", entry.name, entry.length,
+                                 entry.patchVer, entry.hash);
+    }
+    site.Write(manifestPath, manifest);
 }
 
 SystemTest::Files SystemTest::Published(int version) const {

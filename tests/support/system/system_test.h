@@ -31,6 +31,10 @@ protected:
     /// Runs it until "Ready", or until it quits. The server's records are those of this run alone.
     Outcome Play(const std::string& answers = "", const Arguments& options = {});
 
+    /// Signs the modules of a version on the site for it, with the packing's key, as a proper release of it would be.
+    /// Rewrites the manifest, with the entries of the signatures made that version's.
+    void SignModules(int version) const;
+
     /// The files of a version on the site, without its manifest.
     [[nodiscard]] Files Published(int version) const;
     /// The files in the data folder's "bundles", without the downloader's records.
