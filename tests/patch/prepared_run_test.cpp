@@ -231,7 +231,8 @@ TEST_F(PreparedRun, SubscribersMayThrowStopOrDestroy) {
     downloader->OnStatusChanged += [](DownloadStatus, const std::string&) { throw base::Exception("status"); };
     downloader->OnDownloadPrepared += [] { throw base::Exception("prepared"); };
     EXPECT_TRUE(Update(12));
-    EXPECT_GE(TakeExceptions().size(), 32u);
+    // The files whole at the stop are kept, so only the others are reported.
+    EXPECT_GE(TakeExceptions().size(), 32u - atStop.size());
 
     Restart();
     mirror.Publish(13, MakePatchFiles(30, 'b'));

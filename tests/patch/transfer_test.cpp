@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -5,10 +6,12 @@
 #include "base/crypto/digest.h"
 #include "base/exception.h"
 #include "base/files/files.h"
+#include "base/json.h"
 #include "base/scope_guard.h"
 #include "base/text/strings.h"
 #include "engine/loop/time.h"
 #include "engine/net/network.h"
+#include "framework/log/zorv_log.h"
 #include "patch/records/record_writer.h"
 #include "patch/transfer/download_service.h"
 #include "patch/transfer/fetch.h"
@@ -26,6 +29,15 @@ using testing::Pair;
 
 class PatchTransfer : public support::FrameworkTest {
 protected:
+    /// Whether an entry of the daily log says so.
+    [[nodiscard]] int LogCount(std::string_view part) const {
+        ZORVLog::Flush();
+        const auto entries = LogEntries();
+        return static_cast<int>(std::ranges::count_if(
+            entries, [&](const base::Json& entry) { return base::Contains(entry.dump(), part); }));
+    }
+    [[nodiscard]] bool LogHas(std::string_view part) const { return LogCount(part) > 0; }
+
     support::TempFolder out;
 };
 
@@ -127,6 +139,7 @@ TEST_F(PatchTransfer, AManifestPastItsCeilingGivesWayToTheNextMirror) {
     EXPECT_TRUE(ConsoleHas(
         "❌ patch_assets_Manifest.yaml: A manifest is larger than its ceiling of 65536 bytes (ceilings.manifests): " +
         bomb.Base()));
+    EXPECT_TRUE(LogHas("(ceilings.manifests)"));
     EXPECT_EQ(DownloadService::ParseManifest(out / "new/patch_assets_Manifest.yaml"), good.Entries(12));
 }
 
@@ -145,6 +158,8 @@ TEST_F(PatchTransfer, AFileWithoutALengthIsHeldToTheFilesCeiling) {
         EXPECT_TRUE(ConsoleHas(base::Concat("❌ ", refusal, ": ", url)));
         EXPECT_FALSE(Await(DownloadService::FetchFile(url, out / "held", FetchOptions::ForMirror(5))));
         EXPECT_TRUE(ConsoleHas(base::Concat("❌ held: ", refusal, ": ", url)));
+        EXPECT_EQ(LogCount(base::Concat(refusal, ": ", url)), 2)
+            << "in the daily log as well, for each way of fetching";
         // A length of its own takes the place of the ceiling.
         fileCeiling.Set(16 << 20);
         EXPECT_FALSE(Await(DownloadService::FetchFile(url, out / "held", FetchOptions::ForFile({.length = 1000}, 5))));

@@ -12,11 +12,13 @@
 #include "base/text/format.h"
 #include "base/text/parse.h"
 #include "base/text/strings.h"
+#include "patch/install/selection.h"
 #include "patch/transfer/stream.h"
 #include "support/system/system_test.h"
 
 namespace {
 
+using lumbra::PatchDownloader::FormatAnalysisFileSize;
 using lumbra::PatchDownloader::IsPartialFile;
 using lumbra::PatchDownloader::PartialPathOf;
 using lumbra::PatchDownloader::ResourceInfo;
@@ -25,6 +27,7 @@ using support::Outcome;
 using support::Reply;
 using support::SeenRequest;
 using support::TestServer;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -45,6 +48,33 @@ protected:
         const std::string manifest = site.Read(OnSite(version, kManifest));
         data.Write(kLocalManifest, manifest);
         data.Write(base::Concat("bundles/", kManifest), manifest);
+    }
+
+    /// Starts an update to the version with every request for a file of `held` left hanging, and kills the player the
+    /// moment that the files of `whole` are whole on disk.
+    void KillOnceWhole(int version, const std::vector<std::string>& whole, const Files& target,
+                       const std::vector<std::string>& held) {
+        const std::string folder = base::Concat("/Patches/", version, "/");
+        server.Tamper([folder, held](const SeenRequest& request, Reply& reply) {
+            const std::string name = request.path.substr(request.path.rfind(folder) + folder.size());
+            if (base::Contains(request.path, folder) && std::ranges::count(held, name) > 0) reply.stall = true;
+        });
+        SetRemoteSetting("resv", version);
+        support::Program player(PlayerCommand({"--answer", "confirm", "--until", "Ready"}));
+        EXPECT_TRUE(player.WaitUntil([&] {
+            return std::ranges::all_of(whole, [&](const std::string& name) {
+                return base::TryReadFile(data / ("bundles/" + name)) == target.at(name);
+            });
+        }));
+        player.Signal(SIGKILL);
+        EXPECT_EQ(player.Wait().exitCode, 128 + SIGKILL);
+        server.Tamper(nullptr);
+        server.Release();
+    }
+
+    /// The daily log as the player prints it.
+    [[nodiscard]] std::string ReadableLog() const {
+        return support::Program({PlayerCommand({})[0], "--log", "--data", data.Path()}).Wait().output;
     }
 
     /// The player offered a retry, and quit when that was declined.
@@ -220,6 +250,63 @@ TEST_F(Faults, AChangedModuleIsRefusedThoughItsManifestVouchesForIt) {
     server.Tamper(nullptr);
     EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
     EXPECT_THAT(Fetched(), testing::Contains(name));
+}
+
+TEST_F(Faults, ATornPendingRecordMeansOneCheckOfEveryDigest) {
+    Install(2);
+    // Version 3 changes every file without changing its length, so that no size tells the two apart.
+    Files third;
+    std::string entries;
+    for (auto [name, bytes] : Published(2)) {
+        bytes[bytes.size() / 2] ^= 1;
+        site.Write(OnSite(3, name), bytes);
+        // In reverse, so that the last name is the first of a queue and waits behind no held file.
+        entries.insert(0, base::Format("- name: {0}\n  length: {1}\n  patchVer: 3\n  hash: {2}\n", name, bytes.size(),
+                                       base::Md5Hex(bytes)));
+        third[name] = bytes;
+    }
+    site.Write(OnSite(3, kManifest), "PatchVer: 3\nAssets:\n" + entries);
+    // The record lists its names in order, so the last is among those that the cut below loses.
+    const std::string last = third.rbegin()->first;
+    std::vector<std::string> others;
+    for (const auto& [name, bytes] : third) {
+        if (name != last) others.push_back(name);
+    }
+    KillOnceWhole(3, {last}, third, others);
+    const std::string pending = data.Read("bundles/download_pending.yaml");
+    data.Write("bundles/download_pending.yaml", pending.substr(0, pending.size() / 2));
+
+    SetRemoteSetting("resv", 2);
+    EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
+    EXPECT_THAT(Fetched(), testing::ElementsAre(last));
+    EXPECT_THAT(ReadableLog(),
+                HasSubstr(base::Format("待更新记录已损坏，按摘要校验全部 {0} 个已安装文件", third.size())));
+    // Once: the next start trusts the sizes again.
+    EXPECT_TRUE(ReachedGame(Play(), 2));
+    EXPECT_THAT(server.Paths(), Each(Not(testing::StartsWith("/cdn"))));
+}
+
+TEST_F(Faults, AKillCostsOnlyTheFilesThatWereNotYetWhole) {
+    Install(1);
+    const Files first = Published(1), second = Published(2);
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : second) {
+        if (!first.contains(name) || first.at(name) != bytes) changed.push_back(name);
+    }
+    // One a queue, so that no file waits behind a held one.
+    ASSERT_GE(changed.size(), 4u);
+    ASSERT_LE(changed.size(), 10u);
+    // Half of them arrive, and the player is killed once they are all in place.
+    const std::vector<std::string> arrived(changed.begin(), changed.begin() + changed.size() / 2);
+    const std::vector<std::string> held(changed.begin() + changed.size() / 2, changed.end());
+    KillOnceWhole(2, arrived, second, held);
+
+    const Outcome outcome = Play("confirm");
+    EXPECT_TRUE(ReachedGame(outcome, 2));
+    EXPECT_THAT(Fetched(), ElementsAreArray(held));
+    int64_t remaining = 0;
+    for (const std::string& name : held) remaining += static_cast<int64_t>(second.at(name).size());
+    EXPECT_THAT(outcome.output, HasSubstr("Download size: " + FormatAnalysisFileSize(remaining) + " [Confirm]"));
 }
 
 /// A mirror that serves version 1's release as version 3: as it stands, or with every entry made version 3's so that

@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <memory>
+
 #include "base/exception.h"
 #include "base/files/files.h"
+#include "base/files/integrity.h"
+#include "engine/async/pool.h"
 #include "engine/async/waits.h"
+#include "engine/async/when.h"
 #include "patch/flows/flows.h"
 #include "patch/install/pending_files.h"
 #include "patch/install/selection.h"
@@ -13,6 +19,8 @@ struct LocalState {
     /// Absent without a local manifest.
     std::optional<int> header;
     bool hasPendingFiles = false;
+    /// The names of a damaged pending file were lost, so this many installed files are checked by their digest.
+    std::optional<int> fullCheck;
     /// Files of the target that have gone or changed their length since it was installed.
     int damagedFiles = 0;
 };
@@ -28,11 +36,12 @@ int MarkDamagedFilesPending(const PatchFolder& folder) {
 
 LocalState ReadLocalState(const PatchFolder& folder, int target) {
     base::CreateFolder(folder.OutputDir());
+    const std::optional<int> fullCheck = PendingFiles::Repair(folder.OutputDir());
     const std::string path = folder.GetVersionStatusManifestPath();
     std::optional<int> header;
     if (base::FileExists(path)) header = DownloadService::GetManifestPatchVersion(path);
     if (!header || *header < 1 || *header > target) folder.MarkUnrecordedFilesPending();
-    LocalState state{header, PendingFiles::ExistIn(folder.OutputDir())};
+    LocalState state{header, PendingFiles::ExistIn(folder.OutputDir()), fullCheck};
     // Otherwise the header alone would vouch for every file. The selection looks at them when it runs.
     if (header == target && !state.hasPendingFiles) {
         state.damagedFiles = MarkDamagedFilesPending(folder);
@@ -54,6 +63,39 @@ Selection Select(UpdatePlan plan, const ResourceList& all, const NameList& resto
     plan.needDownloadResources = FilterExistingFilesWithTempRecords(folder, completedFiles, plan.filteredResources, all,
                                                                     localVersion, plan.version);
     return {std::move(plan), std::move(completedFiles)};
+}
+
+/// The pending entries among those to fetch whose file has the entry's length and whose entry has a digest to check it
+/// by. A cut update may have left them whole.
+std::vector<ResourceInfo> WorthChecking(const PatchFolder& folder, const ResourceList& needed) {
+    const PendingFiles pending(folder.OutputDir());
+    std::vector<ResourceInfo> candidates;
+    if (pending.IsUnflushed()) return candidates;
+    for (const ResourceInfo& resource : needed) {
+        if (!pending.Contains(resource.name) || !base::IsMd5Hex(base::Trim(resource.hash, "\"'"))) continue;
+        if (resource.length > 0 && folder.FileSizeOf(resource.name) == resource.length) candidates.push_back(resource);
+    }
+    return candidates;
+}
+
+/// The names of the candidates whose files hold their digests, read in slices side by side on the pool.
+Task<std::unordered_set<std::string>> IntactAmong(PatchFolder folder, std::vector<ResourceInfo> candidates) {
+    constexpr size_t kSlices = 4;
+    const auto shared = std::make_shared<const std::vector<ResourceInfo>>(std::move(candidates));
+    const size_t slices = std::min(kSlices, shared->size());
+    const auto isIntact = std::make_shared<std::vector<char>>(shared->size());
+    std::vector<Task<>> checks;
+    for (size_t first = 0; first < slices; ++first) {
+        checks.push_back(engine::RunOnPool([folder, shared, isIntact, first, slices] {
+            for (size_t i = first; i < shared->size(); i += slices) (*isIntact)[i] = folder.HasIntactFile((*shared)[i]);
+        }));
+    }
+    co_await engine::WhenAll(std::move(checks));
+    std::unordered_set<std::string> names;
+    for (size_t i = 0; i < shared->size(); ++i) {
+        if ((*isIntact)[i]) names.insert((*shared)[i].name);
+    }
+    co_return names;
 }
 
 /// One analysis of a target version. Everything that grows with the number of files is done on the pool.
@@ -91,10 +133,16 @@ private:
         const LocalState local =
             co_await _core.disk.Run([folder = Folder(), target] { return ReadLocalState(folder, target); });
         if (!local.header) {
+            if (local.fullCheck)
+                LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 待更新记录已损坏，且没有本地清单，按摘要校验已有文件");
             _localVersion = co_await _core.disk.Run([folder = Folder()] { return folder.RecoverFromTempRecords(); });
             co_return false;
         }
         _localVersion = *local.header;
+        if (local.fullCheck) {
+            LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 待更新记录已损坏，按摘要校验全部 {0} 个已安装文件",
+                       *local.fullCheck);
+        }
         if (_localVersion < 1) {
             LogWarning("[HighSpeedBackgroundDownloader] ⚠️ 无法读取本地清单版本，将进行全量下载");
             co_return false;
@@ -170,6 +218,7 @@ private:
             });
         _plan = std::move(selection.plan);
         completedFiles = std::move(selection.completedFiles);
+        co_await KeepIntactPendingFiles();
 
         const int files = _plan.needDownloadResources.Count();
         const int64_t bytes = _plan.needDownloadResources.TotalLength();
@@ -183,6 +232,23 @@ private:
         Log("[HighSpeedBackgroundDownloader] 📦 总容量: {0}", FormatAnalysisFileSize(bytes));
         Log("[HighSpeedBackgroundDownloader] 🎯 版本范围: 1 ~ {0}", _plan.version);
         co_await engine::NextFrame();
+    }
+
+    /// A file that a cut update left whole costs no second fetch. Its name alone proves nothing, so its digest decides.
+    Task<> KeepIntactPendingFiles() {
+        std::vector<ResourceInfo> candidates = co_await _core.disk.Run(
+            [folder = Folder(), needed = _plan.needDownloadResources] { return WorthChecking(folder, needed); });
+        if (candidates.empty()) co_return;
+        const size_t checked = candidates.size();
+        const std::unordered_set<std::string> intact = co_await IntactAmong(Folder(), std::move(candidates));
+        Log("[HighSpeedBackgroundDownloader] 🔍 摘要校验待更新文件: {0} 个，完好 {1} 个，不再下载", checked,
+            intact.size());
+        if (intact.empty()) co_return;
+        std::vector<ResourceInfo> rest;
+        for (const ResourceInfo& resource : _plan.needDownloadResources) {
+            if (!intact.contains(resource.name)) rest.push_back(resource);
+        }
+        _plan.needDownloadResources = std::move(rest);
     }
 
     DownloaderCore& _core;

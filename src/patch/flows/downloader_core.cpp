@@ -116,7 +116,7 @@ Task<bool> DownloaderCore::GenerateFinalManifestAndCleanup(std::string outputDir
         return folder.GenerateFinalManifestAndCleanup(merge);
     });
     // A digest would prove nothing now: the system may answer from memory what never reached the disk.
-    if (!isFlushed) resume.ClearProgress({.outputDir = outputDir});
+    if (!isFlushed) resume.DistrustUnflushedFiles({.outputDir = outputDir});
     co_return isFlushed;
 }
 

@@ -6,6 +6,7 @@
 #include "base/files/files.h"
 #include "framework/files/unix_path.h"
 #include "patch/install/patch_folder.h"
+#include "patch/install/pending_files.h"
 #include "patch/install/temp_records.h"
 #include "patch/log.h"
 #include "patch/records/progress_data.h"
@@ -112,6 +113,15 @@ void ResumeStore::ClearProgress(const DownloadJob& job) try {
     Log("🗑️ 下载进度已清除");
 } catch (const base::IoError& error) {
     LogError("清除进度时出错: {0}", error.what());
+}
+
+void ResumeStore::DistrustUnflushedFiles(const DownloadJob& job) {
+    ClearProgress(job);
+    try {
+        PendingFiles(job.outputDir).MarkUnflushed();
+    } catch (const base::IoError& error) {
+        LogError("❌ 无法记录未落盘的待更新文件: {0}", error.what());
+    }
 }
 
 Task<> ResumeStore::LoadProgressAsync(DownloadJob job, engine::CancelToken token) {

@@ -29,6 +29,8 @@ public:
     /// Throws IoError.
     void DeleteProgressFile(const DownloadJob& job);
     void ClearProgress(const DownloadJob& job);
+    /// After a failed flush: clears the progress, and no digest vouches for a pending file until the update finishes.
+    void DistrustUnflushedFiles(const DownloadJob& job);
 
     /// Rebuilds `completedFiles` from the progress file and the temp records. A file of another job is deleted.
     Task<> LoadProgressAsync(DownloadJob job, engine::CancelToken token = {});

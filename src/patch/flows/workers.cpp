@@ -231,7 +231,7 @@ Task<> FetchByQueues(DownloaderCore& core, Run& run, ResourceList resources) {
     co_await ExecuteConcurrentDownloads(run, std::move(tasks), queues.UsedQueues());
     co_await core.resume.WhenSaved();
     if (!co_await flush->HasFailed()) co_return;
-    core.resume.ClearProgress(run.job);
+    core.resume.DistrustUnflushedFiles(run.job);
     FailAll(core, run, resources);
 }
 

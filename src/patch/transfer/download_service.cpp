@@ -11,6 +11,7 @@
 #include "base/text/format.h"
 #include "base/text/strings.h"
 #include "engine/loop/console.h"
+#include "patch/log.h"
 #include "patch/records/manifest_text.h"
 #include "patch/transfer/fetch.h"
 
@@ -75,8 +76,11 @@ void LogFailedWrite(const std::string& path, const WriteResult& result) {
     Console::Error(Concat("❌ Async file write failed for ", path, ": ", result.message));
 }
 
+/// In the daily log too, where the quit line sends the reader: a ceiling's refusal names its setting there.
+void LogRefusal(const std::string& text) { LogError("{0}", text); }
+
 void LogFailure(const std::string& url, const std::string& path, const WriteResult& result) {
-    if (result.kind == WriteResult::Kind::RefusedBody) Console::Error(Format("❌ {0}: {1}", result.message, url));
+    if (result.kind == WriteResult::Kind::RefusedBody) LogRefusal(Format("❌ {0}: {1}", result.message, url));
     LogFailedWrite(path, result);
 }
 
@@ -166,7 +170,7 @@ Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, F
     NoteStatus(url, fetched.status);
     if (!fetched.written) {
         if (fetched.isTooLarge)
-            Console::Error(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
+            LogRefusal(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
         LogFailedRequest(url, fetched.status, fetched.isTooSlow ? fetched.error : "");
         co_return false;
     }
