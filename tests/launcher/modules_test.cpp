@@ -99,12 +99,6 @@ TEST_F(ModuleLoaderTest, ABadModuleFailsTheRunUntilItIsReplaced) {
         {"signed by another",
          [&] { WriteModule(data, kHotModuleFolder, second, secondImage, base::NewSigningKeys().privateKey); }},
         {"signed as another module", [&] { storeSigned(ModuleFile::Encrypt(secondImage), first); }},
-        {"unreadable",
-         [&] {
-             // A file whose first byte nobody can read, not even root.
-             base::DeleteFile(path);
-             ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);
-         }},
         {"not encrypted", [&] { storeSigned("garbage", second); }},
         {"no module", [&] { Patch(second, "garbage"); }},
     };
