@@ -132,8 +132,10 @@ bool FolderExists(const std::string& path) {
 
 std::optional<int64_t> FileSize(const std::string& path) {
     const auto status = StatusOf(path);
-    if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
-    return status->st_size;
+    if (status && S_ISREG(status->st_mode)) return status->st_size;
+    // Inside the guarded folder what stands where a file belongs and is none goes at the first look.
+    if (status) detail::ClearWay(path);
+    return std::nullopt;
 }
 
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
