@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "base/files/guard.h"
 #include "engine/loop/console.h"
 #include "engine/platform/settings.h"
 
@@ -56,6 +57,8 @@ void Application::Start(std::string builtinFolder, std::string dataFolder) {
     data = WithoutTrailingSlashes(std::move(dataFolder));
     const size_t slash = builtin.rfind('/');
     package = slash == std::string::npos ? "." : builtin.substr(0, slash);
+    // The data folder is outside input: a user or another program may have put anything in it.
+    base::GuardFolder(data);
     isPlaying = true;
 }
 
@@ -70,6 +73,7 @@ void Application::Stop() {
     isPlaying = false;
     isQuitRequested = false;
     Console::Flush();
+    base::GuardFolder("");
 }
 
 }  // namespace engine

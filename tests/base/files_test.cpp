@@ -2,16 +2,19 @@
 
 #include <array>
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/exception.h"
+#include "base/files/guard.h"
 #include "base/files/integrity.h"
 #include "base/files/paths.h"
 #include "base/text/format.h"
@@ -280,6 +283,170 @@ TEST_F(Files, DeletingAFolderDoesNotFollowLinks) {
     DeleteFolder(folder / "doomed");
     EXPECT_FALSE(FolderExists(folder / "doomed"));
     EXPECT_THAT(folder.Contents(), ElementsAre(Pair("outside/precious", "x")));
+}
+
+/// A folder whose files are outside input, beside one that stands for the rest of the disk.
+class GuardedFiles : public Files {
+protected:
+    GuardedFiles() {
+        GuardFolder(folder.Path());
+        elsewhere.Write("target", "outside");
+        elsewhere.Write("folder/file", "outside");
+    }
+    ~GuardedFiles() override { GuardFolder(""); }
+
+    /// What stands at the path itself: "missing", "file: <bytes>", or another kind; "beyond a link" where a folder
+    /// on the way is none.
+    [[nodiscard]] std::string WhatStandsAt(const std::string& path) const {
+        struct stat status{};
+        for (std::string way = FolderOf(path); way.size() > folder.Path().size(); way = FolderOf(way)) {
+            if (lstat(way.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) return "beyond a link";
+        }
+        if (lstat(path.c_str(), &status) != 0) return "missing";
+        if (S_ISDIR(status.st_mode)) return "folder";
+        if (!S_ISREG(status.st_mode)) return "other";
+        std::ifstream file(path, std::ios::binary);
+        return "file: " + std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    support::TempFolder elsewhere;
+};
+
+TEST_F(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissing) {
+    const std::pair<const char*, std::function<void(const std::string&)>> entries[] = {
+        {"link to a file elsewhere",
+         [&](auto& at) { ASSERT_EQ(symlink((elsewhere / "target").c_str(), at.c_str()), 0); }},
+        {"link to nothing yet", [&](auto& at) { ASSERT_EQ(symlink((elsewhere / "new").c_str(), at.c_str()), 0); }},
+        {"link to /dev/zero", [&](auto& at) { ASSERT_EQ(symlink("/dev/zero", at.c_str()), 0); }},
+        {"FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"folder", [&](auto& at) { folder.Write(at.substr(folder.Path().size() + 1) + "/deep/inside", "x"); }},
+    };
+    // Each step and what stands at the path after it.
+    const std::pair<const char*, std::function<std::string(const std::string&)>> steps[] = {
+        {"ReplaceFile", [](auto& path) { return ReplaceFile(path, "new"), "file: new"; }},
+        {"WriteFile", [](auto& path) { return WriteFile(path, "new"), "file: new"; }},
+        {"AppendFile", [](auto& path) { return AppendFile(path, "new"), "file: new"; }},
+        {"kept StagedFile",
+         [&](auto& path) {
+             StagedFile kept(folder / "done", path, FileWriter::Mode::Append);
+             kept.Write("new");
+             return "file: new";
+         }},
+        {"NewFile",
+         [](auto& path) {
+             auto file = NewFile::TryCreate(path);
+             if (!file) return "file: new"s;
+             file->Write("new");
+             EXPECT_TRUE(file->Commit());
+             return "file: new"s;
+         }},
+        {"MoveFile", [&](auto& path) { return MoveFile(folder.Write("source", "new"), path), "file: new"; }},
+        {"MoveTemporary", [&](auto& path) { return MoveTemporary(folder.Write("source", "new"), path), "file: new"; }},
+        {"DeleteFile", [](auto& path) { return DeleteFile(path), "missing"; }},
+        {"ReadFile",
+         [](auto& path) {
+             EXPECT_THROW((void)ReadFile(path), IoError);
+             return "missing";
+         }},
+        {"CreateFolder", [](auto& path) { return CreateFolder(path), "folder"; }},
+    };
+    for (const std::string name : {"file", "sub/file"}) {
+        for (const auto& [entry, plant] : entries) {
+            for (const auto& [step, run] : steps) {
+                const std::string path = folder / name;
+                CreateFolder(FolderOf(path));
+                plant(path);
+                EXPECT_EQ(FileSize(path), std::nullopt) << entry;
+                EXPECT_FALSE(FileExists(path)) << entry;
+                EXPECT_EQ(TryReadFile(path), std::nullopt) << entry;
+                const std::string expected = run(path);
+                EXPECT_EQ(WhatStandsAt(path), expected) << name << ", " << entry << ", " << step;
+                GuardFolder("");
+                EXPECT_THAT(elsewhere.Contents(),
+                            ElementsAre(Pair("folder/file", "outside"), Pair("target", "outside")))
+                    << name << ", " << entry << ", " << step;
+                DeleteFolder(folder / "sub");
+                TryDeleteFile(path);
+                DeleteFolder(path);
+                GuardFolder(folder.Path());
+            }
+        }
+    }
+}
+
+TEST_F(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
+    const std::pair<const char*, std::function<void(const std::string&)>> entries[] = {
+        {"link to a folder elsewhere",
+         [&](auto& at) { ASSERT_EQ(symlink((elsewhere / "folder").c_str(), at.c_str()), 0); }},
+        {"file", [&](auto& at) { WriteFile(at, "plain"); }},
+        {"FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+    };
+    const std::pair<const char*, std::function<std::string(const std::string&)>> steps[] = {
+        {"ReplaceFile", [](auto& path) { return ReplaceFile(path, "new"), "file: new"; }},
+        {"AppendFile", [](auto& path) { return AppendFile(path, "new"), "file: new"; }},
+        {"NewFile",
+         [](auto& path) {
+             auto file = NewFile::TryCreate(path);
+             if (!file) return "file: new"s;
+             file->Write("new");
+             EXPECT_TRUE(file->Commit());
+             return "file: new"s;
+         }},
+        {"MoveFile", [&](auto& path) { return MoveFile(folder.Write("source", "new"), path), "file: new"; }},
+        {"CreateFolder", [](auto& path) { return CreateFolder(path), "folder"; }},
+        {"ReadFile",
+         [](auto& path) {
+             EXPECT_THROW((void)ReadFile(path), IoError);
+             return "missing";
+         }},
+        {"DeleteFile", [](auto& path) { return DeleteFile(path), "missing"; }},
+    };
+    for (const std::string way : {"bundles", "a/bundles"}) {
+        for (const auto& [entry, plant] : entries) {
+            for (const auto& [step, run] : steps) {
+                CreateFolder(FolderOf(folder / way));
+                plant(folder / way);
+                const std::string path = folder / (way + "/file");
+                EXPECT_EQ(FileSize(path), std::nullopt) << entry;
+                EXPECT_FALSE(FolderExists(folder / way)) << entry;
+                const std::string expected = run(path);
+                EXPECT_EQ(WhatStandsAt(path), expected) << way << ", " << entry << ", " << step;
+                GuardFolder("");
+                EXPECT_THAT(elsewhere.Contents(),
+                            ElementsAre(Pair("folder/file", "outside"), Pair("target", "outside")))
+                    << way << ", " << entry << ", " << step;
+                DeleteFolder(folder / "a");
+                TryDeleteFile(folder / way);
+                DeleteFolder(folder / way);
+                GuardFolder(folder.Path());
+            }
+        }
+    }
+}
+
+TEST_F(GuardedFiles, SoundFilesTakeTheSameStepsAndPathsElsewhereAreTakenAsTheSystemDoes) {
+    std::vector<FileOperation> steps;
+    faults.FailWhen([&](FileOperation operation, auto&) {
+        steps.push_back(operation);
+        return false;
+    });
+    ReplaceFile(folder / "a/file", "x");
+    steps.clear();
+    ReplaceFile(folder / "a/file", "y");
+    AppendFile(folder / "a/file", "z");
+    EXPECT_EQ(Join(steps, " "), "Open Write Sync Close Rename Sync Open Write Close");
+    EXPECT_EQ(FileSize(folder / "a/file"), 2);
+    EXPECT_EQ(ReadFile(folder / "a/file"), "yz");
+
+    // The folder itself may be reached through a link; what lies outside it is not guarded.
+    ASSERT_EQ(symlink(folder.Path().c_str(), (elsewhere / "data").c_str()), 0);
+    ASSERT_EQ(symlink((elsewhere / "target").c_str(), (elsewhere / "link").c_str()), 0);
+    GuardFolder(elsewhere / "data");
+    EXPECT_EQ(ReadFile(elsewhere / "data/a/file"), "yz");
+    EXPECT_EQ(ReadFile(elsewhere / "link"), "outside");
+    EXPECT_EQ(FileSize(elsewhere / "link"), 7);
+    ASSERT_EQ(symlink((elsewhere / "folder").c_str(), (folder / "linked").c_str()), 0);
+    EXPECT_THROW((void)ListFiles(elsewhere / "data/linked"), IoError);
 }
 
 TEST_F(Files, ContentIsCheckedAgainstWhatTheManifestKnows) {

@@ -9,6 +9,7 @@
 #include "framework/files/unix_directory.h"
 #include "framework/files/unix_file.h"
 #include "framework/files/unix_path.h"
+#include "support/base/temp_folder.h"
 #include "support/engine/engine_test.h"
 
 namespace lumbra {
@@ -72,20 +73,24 @@ TEST_F(Files, CopyReplacesOnlyTheLeadingFolderAndItsCopiesCompareEqual) {
 }
 
 TEST_F(Files, AFailedComparisonIsReportedThoughLaterOnesSucceed) {
-    data.Write("new/z", "fresh");
-    base::CreateFolder(data / "old");
+    // Outside the data folder, where links are followed.
+    const support::TempFolder elsewhere;
+    elsewhere.Write("new/z", "fresh");
+    base::CreateFolder(elsewhere / "old");
     // Both have the same length and time, and reading them fails whoever runs the test.
-    for (const char* name : {"new/a", "old/a"}) ASSERT_EQ(symlink("/proc/self/mem", (data / name).c_str()), 0);
+    for (const char* name : {"new/a", "old/a"}) ASSERT_EQ(symlink("/proc/self/mem", (elsewhere / name).c_str()), 0);
 
-    const auto [files, error] = UnixDirectory::GetNewFiles(data / "old", data / "new");
-    EXPECT_THAT(files, ElementsAre(Key(data / "new/z")));
+    const auto [files, error] = UnixDirectory::GetNewFiles(elsewhere / "old", elsewhere / "new");
+    EXPECT_THAT(files, ElementsAre(Key(elsewhere / "new/z")));
     EXPECT_TRUE(error);
     EXPECT_EQ(TakeExceptions().size(), 1U);
 }
 
 TEST_F(Files, FailuresAreLoggedAndReturned) {
     const std::string source = data.Write("source", "new");
-    const std::string taken = data.Write("taken", "old");
+    // Inside the data folder a file where a folder belongs would be cleared away.
+    const support::TempFolder elsewhere;
+    const std::string taken = elsewhere.Write("taken", "old");
     ProgressRecorder progress;
     const std::pair<std::optional<Error>, const char*> failures[] = {
         {UnixFile::Copy(source, taken), "UnixFile::Copy] Exception!"},
@@ -99,10 +104,10 @@ TEST_F(Files, FailuresAreLoggedAndReturned) {
     }
     EXPECT_EQ(TakeExceptions().size(), std::size(failures));
     EXPECT_THAT(progress.calls, ElementsAre("1", "clear"));
-    EXPECT_EQ(data.Read("taken"), "old");
+    EXPECT_EQ(elsewhere.Read("taken"), "old");
 
     EXPECT_FALSE(UnixFile::Copy(source, taken, true));
-    EXPECT_EQ(data.Read("taken"), "new");
+    EXPECT_EQ(elsewhere.Read("taken"), "new");
 }
 
 TEST_F(Files, DigestsOfTextsFilesAndFolders) {

@@ -231,12 +231,13 @@ TEST_F(Logging, ACallAfterShutdownBeginsANewSession) {
 }
 
 TEST_F(Logging, ABadDiskCostsEntriesButNeverFailsTheCaller) {
-    const std::string obstacle = data.Write("log", "not a folder");
-    EXPECT_THROW(ZORVLog::Initialize(), base::IoError);
-    ZORVDebug::LogError("still shown");
-    EXPECT_TRUE(ConsoleHas("still shown"));
-
-    base::DeleteFile(obstacle);
+    {
+        support::FileFaults noFolder("/log");
+        noFolder.FailAll();
+        EXPECT_THROW(ZORVLog::Initialize(), base::IoError);
+        ZORVDebug::LogError("still shown");
+        EXPECT_TRUE(ConsoleHas("still shown"));
+    }
     ZORVLog::Info("Kept");
     ZORVLog::Flush();
     support::FileFaults faults;

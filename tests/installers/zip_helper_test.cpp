@@ -113,10 +113,11 @@ TEST_F(ZipHelperTest, HostileEntriesWriteNothingOutside) {
         EXPECT_THAT(data.Contents(), ElementsAre(Pair("out/first", "1")));
         EXPECT_THAT(base::ListFolders(data.Path()), ElementsAre(data / "out"));
     }
+    // An entry named as a link's target is a file, and a later entry below it replaces it inside the folder.
     Forge({{"link", ".."}, {"link/x", "evil"}});
-    EXPECT_THROW(helper.DecompressFile(archive, data / "out"), base::IoError);
-    EXPECT_THAT(data.Contents(), ElementsAre(Pair("out/first", "1"), Pair("out/link", "..")));
-    EXPECT_EQ(completions, 0);
+    helper.DecompressFile(archive, data / "out");
+    EXPECT_THAT(data.Contents(), ElementsAre(Pair("out/first", "1"), Pair("out/link/x", "evil")));
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_F(ZipHelperTest, AFailedEntryLeavesTheInstalledFile) {

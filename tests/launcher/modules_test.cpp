@@ -112,12 +112,6 @@ TEST_F(ModuleLoaderTest, ABadModuleFailsTheRunUntilItIsReplaced) {
              base::WriteFile(path, stored);
              base::WriteFile(path + ".sig", base::Sign(second + stored, keys.privateKey));
          }},
-        {"unreadable",
-         [&] {
-             // A file whose first byte nobody can read, not even root.
-             base::DeleteFile(path);
-             ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);
-         }},
         {"not encrypted", [&] { storeSigned("garbage", second); }},
         {"no module", [&] { Patch(second, "garbage"); }},
     };

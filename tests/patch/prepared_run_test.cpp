@@ -9,6 +9,7 @@
 #include "patch/install/patch_folder.h"
 #include "patch/records/progress_data.h"
 #include "patch/transfer/stream.h"
+#include "support/base/temp_folder.h"
 #include "support/patch/downloader_test.h"
 
 namespace lumbra::PatchDownloader {
@@ -167,7 +168,9 @@ TEST_F(PreparedRun, AnAnalysisThatCannotWorkReportsFailureOnce) {
     mirror.server.Serve(mirror.ManifestPath(13), "<html></html>");
     mirror.Publish(14, {{"a", "1"}});
     for (const int version : {0, 11, 12, 13}) EXPECT_EQ(Analyze(version), Analysis()) << version;
-    folder = data.Write("file", "") + "/below";
+    // Outside the data folder, where a file on the way is not cleared.
+    const support::TempFolder elsewhere;
+    folder = elsewhere.Write("file", "") + "/below";
     EXPECT_EQ(Analyze(14), Analysis());
 
     downloader->StartPreparedDownload();

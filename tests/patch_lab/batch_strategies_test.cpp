@@ -8,6 +8,7 @@
 #include "patch_lab/strategies/batch_download_optimizer.h"
 #include "patch_lab/strategies/hybrid_batch_downloader.h"
 #include "patch_lab/strategies/pipeline_batch_downloader.h"
+#include "support/base/file_faults.h"
 #include "support/engine/fake_android_memory.h"
 #include "support/framework/framework_test.h"
 #include "support/patch/patch_mirror.h"
@@ -125,7 +126,8 @@ TYPED_TEST(StrategyTest, FailsWhatItCannotFetchOrWriteAndKeepsToItsFolder) {
         this->Publish({{"good", "1"}, {"twice", "2"}, {"missing", "3"}, {"forged", "4"}, {"blocked/x", "5"}});
     this->mirror.server.Answer(this->mirror.PathOf(1, "missing"), {.status = 404});
     this->mirror.server.Serve(this->mirror.PathOf(1, "forged"), "x");
-    this->data.Write("lab/scratch/blocked", "a file in the folder's place");
+    support::FileFaults blocked("/blocked/");
+    blocked.FailAll();
     for (const std::string& name : {std::string("../x"), std::string("..\\x"), this->data / "lab/x"}) {
         entries.push_back({.name = name, .patchVer = 9});
     }
@@ -141,8 +143,7 @@ TYPED_TEST(StrategyTest, FailsWhatItCannotFetchOrWriteAndKeepsToItsFolder) {
     EXPECT_EQ(this->stats.FailedFiles, 7);
     EXPECT_LE(this->stats.WrittenFiles, 3);
     EXPECT_THAT(support::InstalledFiles(this->data / "lab"),
-                ElementsAre(testing::Key("scratch/blocked"), testing::Pair("scratch/good", "1"),
-                            testing::Pair("scratch/twice", "2")));
+                ElementsAre(testing::Pair("scratch/good", "1"), testing::Pair("scratch/twice", "2")));
     EXPECT_TRUE(this->ConsoleHas("❌ 写入失败 " + this->folder + "/blocked/x: "));
     EXPECT_TRUE(this->ConsoleHas("下载失败: missing"));
 }

@@ -11,6 +11,7 @@
 
 #include "base/exception.h"
 #include "base/files/fault_seam.h"
+#include "base/files/guard.h"
 #include "base/files/paths.h"
 #include "base/scope_guard.h"
 #include "base/text/strings.h"
@@ -23,9 +24,14 @@ namespace fs = std::filesystem;
 using detail::Attempt;
 using detail::CheckIo;
 
+/// Inside the guarded folder, of what stands at the path itself, a link included.
 std::optional<struct stat> StatusOf(const std::string& path) {
     struct stat status{};
-    return stat(path.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+    const detail::Place place(path);
+    if (!place.IsGuarded()) return stat(path.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+    if (place.Error() != 0) return std::nullopt;
+    return fstatat(place.Folder(), place.Name(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? std::optional(status)
+                                                                                    : std::nullopt;
 }
 
 void WriteInPlace(const std::string& path, std::string_view bytes, FileWriter::Mode mode) {
@@ -35,7 +41,12 @@ void WriteInPlace(const std::string& path, std::string_view bytes, FileWriter::M
 }
 
 int Unlink(const std::string& path) {
-    const int error = Attempt(FileOperation::Delete, path, [&] { return unlink(path.c_str()); });
+    const detail::Place place(path);
+    // Nothing of the guarded folder's own stands beyond a link or a file on the way, which goes too.
+    if (detail::IsInTheWay(place.Error()) && detail::ClearWay(path)) return 0;
+    if (place.Error() != 0) return place.Error() == ENOENT ? 0 : place.Error();
+    const int error = Attempt(FileOperation::Delete, path, [&] { return unlinkat(place.Folder(), place.Name(), 0); });
+    if (error == EISDIR && detail::ClearWay(path)) return 0;
     return error == ENOENT || error == ENOTDIR ? 0 : error;
 }
 
@@ -43,23 +54,38 @@ int Unlink(const std::string& path) {
 /// the new file's data out at once, which for a record replaced many times a second, such as the progress file, wrote
 /// tens of MiB a run to the disk only to free them again. Between the two steps the old file stands under `from`'s
 /// name.
-int Exchange(const char* from, const char* to) {
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
-        if (unlink(from) == 0 || errno == ENOENT) return 0;
+int Exchange(const detail::Place& from, const detail::Place& to) {
+    if (renameat2(from.Folder(), from.Name(), to.Folder(), to.Name(), RENAME_EXCHANGE) == 0) {
+        if (unlinkat(from.Folder(), from.Name(), 0) == 0 || errno == ENOENT) return 0;
         // What stood there is no file, such as a folder. It goes back, and the rename fails as it would have.
-        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) != 0) return -1;
+        if (renameat2(from.Folder(), from.Name(), to.Folder(), to.Name(), RENAME_EXCHANGE) != 0) return -1;
     }
-    return rename(from, to);
+    return renameat(from.Folder(), from.Name(), to.Folder(), to.Name());
 }
 
-void Move(const std::string& from, const std::string& to, int (*replace)(const char*, const char*)) {
+int Rename(const detail::Place& from, const detail::Place& to) {
+    return renameat(from.Folder(), from.Name(), to.Folder(), to.Name());
+}
+
+void Move(const std::string& from, const std::string& to, int (*replace)(const detail::Place&, const detail::Place&)) {
     const auto attempt = [&] {
-        return Attempt(FileOperation::Rename, to, [&] { return replace(from.c_str(), to.c_str()); });
+        const detail::Place source(from);
+        const detail::Place target(to);
+        if (source.Error() != 0) return source.Error();
+        if (target.Error() != 0) return target.Error();
+        return Attempt(FileOperation::Rename, to, [&] { return replace(source, target); });
     };
     int error = attempt();
-    if (error == ENOENT && StatusOf(from)) {
-        CreateFolder(FolderOf(to));
-        error = attempt();
+    // A link on the way, or what stands in the file's place and is no file, goes; then a missing folder is made.
+    for (int round = 0; round < 2 && error != 0; ++round) {
+        if (detail::IsInTheWay(error) && detail::ClearWay(to)) {
+            error = attempt();
+        } else if (error == ENOENT && StatusOf(from)) {
+            CreateFolder(FolderOf(to));
+            error = attempt();
+        } else {
+            break;
+        }
     }
     if (error != EXDEV) return CheckIo(error, "move \"" + from + "\" to", to);
     CopyFile(from, to, Flush::Durable);
@@ -72,6 +98,8 @@ bool IsLink(const std::string& path) {
 }
 
 std::vector<std::string> List(const std::string& folder, Depth depth, bool folders) {
+    // The listing itself takes the path as the system does, which must not lead it out of the guarded folder.
+    if (const detail::Place place(folder); place.IsGuarded() && !FolderExists(folder)) CheckIo(ENOTDIR, "list", folder);
     std::vector<std::string> paths;
     std::error_code error;
     for (fs::recursive_directory_iterator entry(folder, error); !error && entry != end(entry); entry.increment(error)) {
@@ -104,8 +132,10 @@ bool FolderExists(const std::string& path) {
 
 std::optional<int64_t> FileSize(const std::string& path) {
     const auto status = StatusOf(path);
-    if (!status || S_ISDIR(status->st_mode)) return std::nullopt;
-    return status->st_size;
+    if (status && S_ISREG(status->st_mode)) return status->st_size;
+    // Inside the guarded folder what stands where a file belongs and is none goes at the first look.
+    if (status) detail::ClearWay(path);
+    return std::nullopt;
 }
 
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
@@ -165,12 +195,12 @@ void CopyFile(const std::string& from, const std::string& to, Flush flush) {
     if (const auto status = StatusOf(from)) {
         // Not every file system can set times, and the copy is good without them.
         const timespec times[] = {status->st_atim, status->st_mtim};
-        utimensat(AT_FDCWD, target.TemporaryPath().c_str(), times, 0);
+        utimensat(AT_FDCWD, target.TemporaryPath().c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
     target.Commit(flush);
 }
 
-void MoveFile(const std::string& from, const std::string& to) { Move(from, to, &rename); }
+void MoveFile(const std::string& from, const std::string& to) { Move(from, to, &Rename); }
 
 void MoveTemporary(const std::string& temporary, const std::string& to) { Move(temporary, to, &Exchange); }
 
@@ -181,15 +211,30 @@ bool TryDeleteFile(const std::string& path) { return Unlink(path) == 0; }
 void CreateFolder(const std::string& path) {
     if (path.empty() || FolderExists(path)) return;
     CreateFolder(fs::path(path).parent_path());
-    const int error = Attempt(FileOperation::CreateFolder, path, [&] { return mkdir(path.c_str(), 0777); });
+    const auto make = [&] {
+        return Attempt(FileOperation::CreateFolder, path, [&] {
+            const detail::Place place(path);
+            if (place.Error() != 0) {
+                errno = place.Error();
+                return -1;
+            }
+            return mkdirat(place.Folder(), place.Name(), 0777);
+        });
+    };
+    int error = make();
+    // Inside the guarded folder, a link or a file where the folder belongs goes.
+    if (error == EEXIST && !FolderExists(path) && detail::ClearWayToFolder(path)) error = make();
     // Another thread may have made it meanwhile.
     if (error != EEXIST || !FolderExists(path)) CheckIo(error, "create the folder", path);
 }
 
 void DeleteFolder(const std::string& path) {
-    if (!FolderExists(path)) return;
     // With a closing slash the system would look through a link.
-    if (const std::string name(TrimEnd(path, "/")); IsLink(name)) return DeleteFile(name);
+    if (const std::string name(TrimEnd(path, "/")); IsLink(name)) {
+        if (FolderExists(path) || detail::Place(name).IsGuarded()) DeleteFile(name);
+        return;
+    }
+    if (!FolderExists(path)) return;
     for (const auto& file : ListFiles(path)) DeleteFile(file);
     for (const auto& folder : ListFolders(path)) DeleteFolder(folder);
     CheckIo(Attempt(FileOperation::DeleteFolder, path, [&] { return rmdir(path.c_str()); }), "delete the folder", path);

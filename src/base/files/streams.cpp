@@ -15,6 +15,7 @@
 #include "base/exception.h"
 #include "base/files/fault_seam.h"
 #include "base/files/files.h"
+#include "base/files/guard.h"
 #include "base/files/paths.h"
 #include "base/text/format.h"
 
@@ -49,6 +50,59 @@ int OpenFlags(FileWriter::Mode mode) {
     return O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Append ? O_APPEND : mode == CreateNew ? O_EXCL : O_TRUNC);
 }
 
+/// The descriptor and 0, or -1 and the error.
+struct Opened {
+    int descriptor = -1;
+    int error = 0;
+};
+
+Opened OpenOnce(const std::string& path, int flags, mode_t mode) {
+    const detail::Place place(path);
+    if (!place.IsGuarded()) {
+        const int descriptor = open(path.c_str(), flags, mode);
+        return {descriptor, descriptor < 0 ? errno : 0};
+    }
+    if (place.Error() != 0) return {-1, place.Error()};
+    // A FIFO would hold the open until someone opened its other end.
+    const int descriptor = openat(place.Folder(), place.Name(), flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (descriptor < 0) return {-1, errno};
+    struct stat status{};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) return {descriptor, 0};
+    close(descriptor);
+    return {-1, S_ISDIR(status.st_mode) ? EISDIR : ENXIO};
+}
+
+/// Opens as `open` does: the descriptor, or -1 and `errno`. Inside the guarded folder only a regular file, reached
+/// without a link. What else stands there is cleared away, and then a reader finds the file missing and a writer makes
+/// it anew.
+int OpenFile(const std::string& path, int flags, mode_t mode = 0) {
+    Opened opened = OpenOnce(path, flags, mode);
+    if (detail::IsInTheWay(opened.error) && detail::ClearWay(path)) {
+        opened = (flags & O_CREAT) == 0 ? Opened{-1, ENOENT} : OpenOnce(path, flags, mode);
+    }
+    errno = opened.error;
+    return opened.descriptor;
+}
+
+/// A file without a name in the folder that will hold `path`, as `OpenFile` opens one.
+int OpenUnnamedFile(const std::string& path) {
+    const auto once = [&]() -> Opened {
+        const detail::Place place(path);
+        if (!place.IsGuarded()) {
+            const std::string folder = FolderOf(path);
+            const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+            return {descriptor, descriptor < 0 ? errno : 0};
+        }
+        if (place.Error() != 0) return {-1, place.Error()};
+        const int descriptor = openat(place.Folder(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+        return {descriptor, descriptor < 0 ? errno : 0};
+    };
+    Opened opened = once();
+    if (detail::IsInTheWay(opened.error) && detail::ClearWay(path)) opened = once();
+    errno = opened.error;
+    return opened.descriptor;
+}
+
 /// Opens for `path` by `open`, which gives the descriptor, and makes `folder` and tries once more when it is missing.
 /// Returns the error, or 0.
 int OpenMakingFolder(const std::string& path, const std::string& folder, const auto& open) {
@@ -67,16 +121,21 @@ std::atomic<bool> isDescriptorLinkRefused = false;
 /// Names the open file `name` by a link, as a system call does: -1 and `errno` on failure. From the descriptor itself
 /// first, which spares the lookup of a path in the process's own folder of descriptors; that path where it is refused.
 long LinkOpenFile(int descriptor, const std::string& name) {
+    const detail::Place place(name);
+    if (place.Error() != 0) {
+        errno = place.Error();
+        return -1;
+    }
     const bool mayRefuse = !isDescriptorLinkRefused.load(std::memory_order_relaxed);
     if (mayRefuse) {
-        if (linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (linkat(descriptor, "", place.Folder(), place.Name(), AT_EMPTY_PATH) == 0) return 0;
         if (errno != ENOENT && errno != EPERM) return -1;
     }
     constexpr std::string_view kOwnFolder = "/proc/self/fd/";
     std::array<char, kOwnFolder.size() + 16> own{};
     std::ranges::copy(kOwnFolder, own.begin());
     std::to_chars(own.data() + kOwnFolder.size(), own.data() + own.size() - 1, descriptor);
-    const long result = linkat(AT_FDCWD, own.data(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    const long result = linkat(AT_FDCWD, own.data(), place.Folder(), place.Name(), AT_SYMLINK_FOLLOW);
     // A failure both ways, as where the folder is missing, says nothing about the first way.
     if (result == 0 && mayRefuse) isDescriptorLinkRefused.store(true, std::memory_order_relaxed);
     return result;
@@ -84,8 +143,7 @@ long LinkOpenFile(int descriptor, const std::string& name) {
 
 }  // namespace
 
-FileReader::FileReader(std::string path)
-    : _path(std::move(path)), _descriptor(open(_path.c_str(), O_RDONLY | O_CLOEXEC)) {
+FileReader::FileReader(std::string path) : _path(std::move(path)), _descriptor(OpenFile(_path, O_RDONLY | O_CLOEXEC)) {
     if (_descriptor < 0) CheckIo(errno, "open", _path);
 }
 
@@ -125,8 +183,8 @@ std::string_view FileReader::ReadChunk() {
 }
 
 FileWriter::FileWriter(std::string path, Mode mode) : _path(std::move(path)) {
-    const int error = OpenMakingFolder(_path, FolderOf(_path),
-                                       [&] { return _descriptor = open(_path.c_str(), OpenFlags(mode), 0666); });
+    const int error =
+        OpenMakingFolder(_path, FolderOf(_path), [&] { return _descriptor = OpenFile(_path, OpenFlags(mode), 0666); });
     CheckIo(error, "create", _path);
 }
 
@@ -198,9 +256,7 @@ void StagedFile::Commit(Flush flush) {
 std::optional<NewFile> NewFile::TryCreate(std::string path) {
     const std::string folder = FolderOf(path);
     int descriptor = -1;
-    const int error = OpenMakingFolder(path, folder, [&] {
-        return descriptor = open(folder.empty() ? "." : folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-    });
+    const int error = OpenMakingFolder(path, folder, [&] { return descriptor = OpenUnnamedFile(path); });
     // Without support the flag reads as a folder to open for writing, or is refused by the file system.
     if (error == EISDIR || error == EOPNOTSUPP || error == EINVAL) return std::nullopt;
     CheckIo(error, "create", path);

@@ -20,7 +20,7 @@ class LogFile::Stream {
 public:
     explicit Stream(std::string path) : _path(std::move(path)) {
         base::AppendFile(_path, "");
-        _claim = open(_path.c_str(), O_RDONLY | O_CLOEXEC);
+        _claim = open(_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (flock(_claim, LOCK_EX | LOCK_NB) == 0) return;
         close(_claim);
         throw base::IoError("The file \"" + _path + "\" is in use.");

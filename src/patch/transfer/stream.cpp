@@ -169,6 +169,10 @@ void SweepPartialFiles(const std::string& folder) try {
     for (const std::string& path : base::ListFiles(folder, base::Depth::Recursive)) {
         if (IsPartialFile(path)) base::TryDeleteFile(path);
     }
+    // A folder under a partial's name goes too, as a deletion in the data folder takes whatever is no file.
+    for (const std::string& path : base::ListFolders(folder, base::Depth::Recursive)) {
+        if (IsPartialFile(path)) base::TryDeleteFile(path);
+    }
 } catch (const base::IoError&) {
     // Leftovers only take up room, and the next finished update has another go.
 }

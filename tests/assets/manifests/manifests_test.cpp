@@ -5,6 +5,7 @@
 #include "assets/manifests/versions_manifest.h"
 #include "base/exception.h"
 #include "support/base/file_faults.h"
+#include "support/base/temp_folder.h"
 #include "support/engine/engine_test.h"
 
 namespace lumbra::BuildTool {
@@ -81,8 +82,13 @@ TEST_F(Manifests, ABadTextGivesAnErrorAndNoRecord) {
 
 TEST_F(Manifests, AFailedSaveLeavesWhatWasThere) {
     data.Write("local.yaml", "old");
-    EXPECT_THAT(AlreadyAssetBundlesManifest::Save(data / "local.yaml/x.yaml", {}).value().Message(),
-                HasSubstr("CreateDirectoryNotExists"));
+    {
+        // Inside the data folder a file where a folder belongs would be cleared away.
+        const support::TempFolder elsewhere;
+        elsewhere.Write("local.yaml", "old");
+        EXPECT_THAT(AlreadyAssetBundlesManifest::Save(elsewhere / "local.yaml/x.yaml", {}).value().Message(),
+                    HasSubstr("CreateDirectoryNotExists"));
+    }
     EXPECT_THAT(ConsoleText(engine::LogType::Information), HasSubstr("local.yaml/x.yaml"));
     EXPECT_THAT(PackagesManifest::Save(data / "missing/x.yaml", {}).value().Message(), HasSubstr(", Pkgs.count=0"));
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+// A guarded folder is outside input: a user or another program may put anything where one of its files belongs. Inside
+// it the file helpers open, make, rename and delete without following a link, whether it stands at the file's own name
+// or on the way to it; they read and write nothing but regular files, and a FIFO never holds them. What stands where a
+// file or folder belongs and is not one is removed (a link itself, never what it names), and the file counts as
+// missing. Outside a guarded folder the helpers take paths as the system does.
+
+namespace base {
+
+/// Guards the files below `folder`, which replaces any folder guarded before; an empty one guards nothing. The folder
+/// itself is taken as it is, links in its own path included.
+void GuardFolder(std::string folder);
+
+namespace detail {
+
+/// The folder that holds a path, open, and the path's last name in it. Inside the guarded folder, nothing on the way is
+/// a link; elsewhere the folder is the current one and the name the whole path, as the system takes it.
+class Place {
+public:
+    explicit Place(const std::string& path);
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    ~Place();
+
+    [[nodiscard]] bool IsGuarded() const { return _isGuarded; }
+    /// 0, or why the folder could not be opened: ENOENT where it is missing, ELOOP or ENOTDIR where a link or a file
+    /// stands on the way.
+    [[nodiscard]] int Error() const { return _error; }
+    /// For the calls that take a folder's descriptor.
+    [[nodiscard]] int Folder() const { return _folder; }
+    [[nodiscard]] const char* Name() const { return _name.c_str(); }
+
+private:
+    bool _isGuarded = false;
+    int _error = 0;
+    int _folder;
+    std::string _name;
+};
+
+/// Whether the open file is a regular one. Anything else (a FIFO, a device, a folder) is not one of the helpers' files.
+[[nodiscard]] bool IsRegular(int descriptor);
+
+/// Inside the guarded folder, removes what keeps `path` from being a regular file or missing: a link or anything but a
+/// folder on the way, and at the path anything but a regular file (a folder with all it holds). Answers whether
+/// something was removed, and never throws: what cannot be removed makes the caller's next step fail.
+bool ClearWay(const std::string& path) noexcept;
+
+/// As `ClearWay`, for a path where a folder belongs: a folder stays.
+bool ClearWayToFolder(const std::string& path) noexcept;
+
+/// Whether an error of opening, making or renaming says that something other than a regular file stands in the way.
+[[nodiscard]] bool IsInTheWay(int error);
+
+}  // namespace detail
+}  // namespace base
