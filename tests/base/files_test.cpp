@@ -309,6 +309,41 @@ protected:
         return "file: " + std::string(std::istreambuf_iterator<char>(file), {});
     }
 
+    using Step = std::pair<const char*, std::function<std::string(const std::string&)>>;
+
+    /// Each step of the guarded functions, and what stands at the path after it.
+    [[nodiscard]] std::vector<Step> Steps() {
+        return {
+            {"ReplaceFile", [](auto& path) { return ReplaceFile(path, "new"), "file: new"; }},
+            {"WriteFile", [](auto& path) { return WriteFile(path, "new"), "file: new"; }},
+            {"AppendFile", [](auto& path) { return AppendFile(path, "new"), "file: new"; }},
+            {"kept StagedFile",
+             [&](auto& path) {
+                 StagedFile kept(folder / "done", path, FileWriter::Mode::Append);
+                 kept.Write("new");
+                 return "file: new";
+             }},
+            {"NewFile",
+             [](auto& path) {
+                 auto file = NewFile::TryCreate(path);
+                 if (!file) return "file: new"s;
+                 file->Write("new");
+                 EXPECT_TRUE(file->Commit());
+                 return "file: new"s;
+             }},
+            {"MoveFile", [&](auto& path) { return MoveFile(folder.Write("source", "new"), path), "file: new"; }},
+            {"MoveTemporary",
+             [&](auto& path) { return MoveTemporary(folder.Write("source", "new"), path), "file: new"; }},
+            {"DeleteFile", [](auto& path) { return DeleteFile(path), "missing"; }},
+            {"ReadFile",
+             [](auto& path) {
+                 EXPECT_THROW((void)ReadFile(path), IoError);
+                 return "missing";
+             }},
+            {"CreateFolder", [](auto& path) { return CreateFolder(path), "folder"; }},
+        };
+    }
+
     support::TempFolder elsewhere;
 };
 
@@ -321,35 +356,7 @@ TEST_F(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissin
         {"FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
         {"folder", [&](auto& at) { folder.Write(at.substr(folder.Path().size() + 1) + "/deep/inside", "x"); }},
     };
-    // Each step and what stands at the path after it.
-    const std::pair<const char*, std::function<std::string(const std::string&)>> steps[] = {
-        {"ReplaceFile", [](auto& path) { return ReplaceFile(path, "new"), "file: new"; }},
-        {"WriteFile", [](auto& path) { return WriteFile(path, "new"), "file: new"; }},
-        {"AppendFile", [](auto& path) { return AppendFile(path, "new"), "file: new"; }},
-        {"kept StagedFile",
-         [&](auto& path) {
-             StagedFile kept(folder / "done", path, FileWriter::Mode::Append);
-             kept.Write("new");
-             return "file: new";
-         }},
-        {"NewFile",
-         [](auto& path) {
-             auto file = NewFile::TryCreate(path);
-             if (!file) return "file: new"s;
-             file->Write("new");
-             EXPECT_TRUE(file->Commit());
-             return "file: new"s;
-         }},
-        {"MoveFile", [&](auto& path) { return MoveFile(folder.Write("source", "new"), path), "file: new"; }},
-        {"MoveTemporary", [&](auto& path) { return MoveTemporary(folder.Write("source", "new"), path), "file: new"; }},
-        {"DeleteFile", [](auto& path) { return DeleteFile(path), "missing"; }},
-        {"ReadFile",
-         [](auto& path) {
-             EXPECT_THROW((void)ReadFile(path), IoError);
-             return "missing";
-         }},
-        {"CreateFolder", [](auto& path) { return CreateFolder(path), "folder"; }},
-    };
+    const auto steps = Steps();
     for (const std::string name : {"file", "sub/file"}) {
         for (const auto& [entry, plant] : entries) {
             for (const auto& [step, run] : steps) {
@@ -381,26 +388,7 @@ TEST_F(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
         {"file", [&](auto& at) { WriteFile(at, "plain"); }},
         {"FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
     };
-    const std::pair<const char*, std::function<std::string(const std::string&)>> steps[] = {
-        {"ReplaceFile", [](auto& path) { return ReplaceFile(path, "new"), "file: new"; }},
-        {"AppendFile", [](auto& path) { return AppendFile(path, "new"), "file: new"; }},
-        {"NewFile",
-         [](auto& path) {
-             auto file = NewFile::TryCreate(path);
-             if (!file) return "file: new"s;
-             file->Write("new");
-             EXPECT_TRUE(file->Commit());
-             return "file: new"s;
-         }},
-        {"MoveFile", [&](auto& path) { return MoveFile(folder.Write("source", "new"), path), "file: new"; }},
-        {"CreateFolder", [](auto& path) { return CreateFolder(path), "folder"; }},
-        {"ReadFile",
-         [](auto& path) {
-             EXPECT_THROW((void)ReadFile(path), IoError);
-             return "missing";
-         }},
-        {"DeleteFile", [](auto& path) { return DeleteFile(path), "missing"; }},
-    };
+    const auto steps = Steps();
     for (const std::string way : {"bundles", "a/bundles"}) {
         for (const auto& [entry, plant] : entries) {
             for (const auto& [step, run] : steps) {
