@@ -175,6 +175,16 @@ TEST(Packer, TellsWhatItReplacesAndKeepsWhatWasChangedByHand) {
 
 class PackedGame : public support::SystemTest {};
 
+/// A host by name, not an address of loopback: the player finds its settings, its mirror and its game there.
+TEST_F(PackedGame, PlaysFromTheHostThatItIsPackedFor) {
+    const support::TempFolder out;
+    const std::string site = base::Concat("http://localhost:", server.Port());
+    ASSERT_EQ(Pack(out, {"--site", site + "/"}).exitCode, 0);
+    ASSERT_THAT(out.Read("site/versions.json"), HasSubstr("\"cdn\": [\"" + site + "/cdn\"]"));
+    UsePacking(out.Path());
+    EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
+}
+
 /// The road of a new version, from the packer to the real player and back: each update fetches what differs alone.
 TEST_F(PackedGame, UpdatesToANewVersionAndBackAsItIsPacked) {
     const support::TempFolder out;
