@@ -55,7 +55,10 @@ Files Sources::Read(const std::string& folder) const {
     Files files = ReadAll(List(folder));
     for (auto& [name, bytes] : files) {
         if (name.ends_with(".yaml") || name.ends_with(".json")) {
-            bytes = base::Replace(bytes, "${PORT}", std::to_string(_port));
+            bytes = base::Replace(bytes, "${LINES}", _hosts.site);
+            bytes = base::Replace(bytes, "${SITE}", _hosts.First());
+            bytes = base::Replace(bytes, "${MIRRORS}", _hosts.MirrorList());
+            bytes = base::Replace(bytes, "${PORT}", std::to_string(_hosts.Port()));
             bytes = base::Replace(bytes, "${RESV}", std::to_string(_resv > 0 ? _resv : Versions()));
         }
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "hosts.h"
+
 namespace sample {
 
 /// Relative names and, for each, a path or the bytes.
@@ -12,9 +14,11 @@ using Files = std::map<std::string, std::string>;
 /// What the sample is made from: the files authored in sample/, and what the build has made. Failures throw.
 class Sources {
 public:
-    /// `port` takes the place of "${PORT}" in YAML and JSON files, and `resv` of "${RESV}": without it, the highest
-    /// version. `patch` holds the folders of the patch versions.
-    Sources(int port, std::string patch, int resv = 0) : _port(port), _patch(std::move(patch)), _resv(resv) {}
+    /// In YAML and JSON files, the hosts take the place of "${LINES}" (the site with its "{0}"), "${SITE}" (the site on
+    /// the first line), "${MIRRORS}" (the items of a list) and "${PORT}" (the site's port), and `resv` that of
+    /// "${RESV}": without it, the highest version. `patch` holds the folders of the patch versions.
+    Sources(Hosts hosts, std::string patch, int resv = 0)
+        : _hosts(std::move(hosts)), _patch(std::move(patch)), _resv(resv) {}
 
     /// The paths of the authored files and the drawn pictures below a folder of sample/.
     [[nodiscard]] static Files List(const std::string& folder);
@@ -33,7 +37,7 @@ public:
     [[nodiscard]] Files Read(const std::string& folder) const;
 
 private:
-    int _port;
+    Hosts _hosts;
     std::string _patch;
     int _resv;
 };

@@ -50,6 +50,16 @@ SystemTest::SystemTest() {
     server.ServeFolder(site.Path());
 }
 
+void SystemTest::UsePacking(const std::string& out) const {
+    for (const auto& [from, to] : {std::pair{out + "/builtin", &builtin}, std::pair{out + "/site", &site}}) {
+        for (const std::string& path : base::ListFolders(to->Path())) base::DeleteFolder(path);
+        for (const std::string& path : base::ListFiles(to->Path())) base::DeleteFile(path);
+        for (const std::string& path : base::ListFiles(from, base::Depth::Recursive)) {
+            to->Write(path.substr(from.size() + 1), base::ReadFile(path));
+        }
+    }
+}
+
 void SystemTest::SetRemoteSetting(const std::string& key, const base::Json& value) const {
     base::Json document = base::ParseJson(site.Read("versions.json"));
     document.front()[key] = value;

@@ -23,6 +23,10 @@ protected:
 
     SystemTest();
 
+    /// Plays a packing of pack-sample's, for this test's port, in place of the build's: its builtin and site replace
+    /// this test's own.
+    void UsePacking(const std::string& out) const;
+
     /// Changes one member of the remote settings, such as "resv".
     void SetRemoteSetting(const std::string& key, const base::Json& value) const;
 
