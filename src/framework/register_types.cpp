@@ -1,8 +1,12 @@
 #include "framework/register_types.h"
 
+#include "base/files/guard.h"
 #include "base/reflection/type_builder.h"
+#include "base/text/format.h"
+#include "engine/loop/loop.h"
 #include "engine/register_types.h"
 #include "framework/empty.h"
+#include "framework/log/zorv_log.h"
 #include "framework/log/zorv_logger_example.h"
 #include "framework/net/hfr.h"
 #include "framework/runtime_configuration.h"
@@ -34,12 +38,25 @@ void RegisterComponents() {
     base::Register<Framework::UI::EmptyRaycast>("Framework.UI.EmptyRaycast");
 }
 
+/// So that a user who finds a file fetched again is told why. The line is written from the main thread: the thread that
+/// found the entry may be the log's own, making its folder or opening its file.
+void LogClearedEntry(const std::string& path, std::string_view found, std::string_view wanted) {
+    engine::Loop::Post([path, found = std::string(found), wanted = std::string(wanted)] {
+        ZORVLog::Warning("DataFolder_EntryCleared",
+                         {{"message", base::Concat("[DataFolder] ⚠️ ", found, " stood where ", wanted,
+                                                   " belongs and was removed, so it counts as missing: ", path)},
+                          {"path", path},
+                          {"found", found}});
+    });
+}
+
 }  // namespace
 
 void RegisterFrameworkTypes() {
     engine::RegisterTypes();
     RegisterConfiguration();
     RegisterComponents();
+    base::OnClearedEntry(&LogClearedEntry);
 }
 
 }  // namespace lumbra

@@ -3,7 +3,9 @@
 #include <array>
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <tuple>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -27,6 +29,7 @@ namespace {
 using namespace std::literals;
 using testing::AnyOf;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::Pair;
 
 class Files : public testing::Test {
@@ -290,10 +293,20 @@ class GuardedFiles : public Files {
 protected:
     GuardedFiles() {
         GuardFolder(folder.Path());
+        OnClearedEntry(&Note);
         elsewhere.Write("target", "outside");
         elsewhere.Write("folder/file", "outside");
     }
-    ~GuardedFiles() override { GuardFolder(""); }
+    ~GuardedFiles() override {
+        OnClearedEntry(nullptr);
+        GuardFolder("");
+    }
+
+    /// What the guard told of the entries it removed since the last call, one "path: found, wanted" each.
+    static std::vector<std::string> TakeNotes() {
+        const std::lock_guard lock(notesLock);
+        return std::exchange(notes, {});
+    }
 
     /// What stands at the path itself: "missing", "file: <bytes>", or another kind; "beyond a link" where a folder
     /// on the way is none.
@@ -345,28 +358,43 @@ protected:
     }
 
     support::TempFolder elsewhere;
+
+private:
+    static void Note(const std::string& path, std::string_view found, std::string_view wanted) {
+        const std::lock_guard lock(notesLock);
+        notes.push_back(Concat(path, ": ", found, ", ", wanted));
+    }
+
+    static inline std::mutex notesLock;
+    static inline std::vector<std::string> notes;
 };
 
 TEST_F(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissing) {
-    const std::pair<const char*, std::function<void(const std::string&)>> entries[] = {
-        {"link to a file elsewhere",
+    // Each entry, what the guard calls it, and how to plant it.
+    const std::tuple<const char*, const char*, std::function<void(const std::string&)>> entries[] = {
+        {"link to a file elsewhere", "a link",
          [&](auto& at) { ASSERT_EQ(symlink((elsewhere / "target").c_str(), at.c_str()), 0); }},
-        {"link to nothing yet", [&](auto& at) { ASSERT_EQ(symlink((elsewhere / "new").c_str(), at.c_str()), 0); }},
-        {"link to /dev/zero", [&](auto& at) { ASSERT_EQ(symlink("/dev/zero", at.c_str()), 0); }},
-        {"FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
-        {"folder", [&](auto& at) { folder.Write(at.substr(folder.Path().size() + 1) + "/deep/inside", "x"); }},
+        {"link to nothing yet", "a link",
+         [&](auto& at) { ASSERT_EQ(symlink((elsewhere / "new").c_str(), at.c_str()), 0); }},
+        {"link to /dev/zero", "a link", [&](auto& at) { ASSERT_EQ(symlink("/dev/zero", at.c_str()), 0); }},
+        {"FIFO", "a FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"folder", "a folder",
+         [&](auto& at) { folder.Write(at.substr(folder.Path().size() + 1) + "/deep/inside", "x"); }},
     };
     const auto steps = Steps();
     for (const std::string name : {"file", "sub/file"}) {
-        for (const auto& [entry, plant] : entries) {
+        for (const auto& [entry, kind, plant] : entries) {
             for (const auto& [step, run] : steps) {
                 const std::string path = folder / name;
                 CreateFolder(FolderOf(path));
                 plant(path);
                 EXPECT_EQ(FileSize(path), std::nullopt) << entry;
+                // Told once, at the look that removed it.
+                EXPECT_THAT(TakeNotes(), ElementsAre(Concat(path, ": ", kind, ", a file"))) << entry;
                 EXPECT_FALSE(FileExists(path)) << entry;
                 EXPECT_EQ(TryReadFile(path), std::nullopt) << entry;
                 const std::string expected = run(path);
+                EXPECT_THAT(TakeNotes(), IsEmpty()) << name << ", " << entry << ", " << step;
                 EXPECT_EQ(WhatStandsAt(path), expected) << name << ", " << entry << ", " << step;
                 GuardFolder("");
                 EXPECT_THAT(elsewhere.Contents(),
@@ -382,15 +410,15 @@ TEST_F(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissin
 }
 
 TEST_F(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
-    const std::pair<const char*, std::function<void(const std::string&)>> entries[] = {
-        {"link to a folder elsewhere",
+    const std::tuple<const char*, const char*, std::function<void(const std::string&)>> entries[] = {
+        {"link to a folder elsewhere", "a link",
          [&](auto& at) { ASSERT_EQ(symlink((elsewhere / "folder").c_str(), at.c_str()), 0); }},
-        {"file", [&](auto& at) { WriteFile(at, "plain"); }},
-        {"FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"file", "a file", [&](auto& at) { WriteFile(at, "plain"); }},
+        {"FIFO", "a FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
     };
     const auto steps = Steps();
     for (const std::string way : {"bundles", "a/bundles"}) {
-        for (const auto& [entry, plant] : entries) {
+        for (const auto& [entry, kind, plant] : entries) {
             for (const auto& [step, run] : steps) {
                 CreateFolder(FolderOf(folder / way));
                 plant(folder / way);
@@ -398,6 +426,9 @@ TEST_F(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
                 EXPECT_EQ(FileSize(path), std::nullopt) << entry;
                 EXPECT_FALSE(FolderExists(folder / way)) << entry;
                 const std::string expected = run(path);
+                // Told once, by the step that removed it.
+                EXPECT_THAT(TakeNotes(), ElementsAre(Concat(folder / way, ": ", kind, ", a folder")))
+                    << way << ", " << entry << ", " << step;
                 EXPECT_EQ(WhatStandsAt(path), expected) << way << ", " << entry << ", " << step;
                 GuardFolder("");
                 EXPECT_THAT(elsewhere.Contents(),
@@ -425,6 +456,7 @@ TEST_F(GuardedFiles, SoundFilesTakeTheSameStepsAndPathsElsewhereAreTakenAsTheSys
     EXPECT_EQ(Join(steps, " "), "Open Write Sync Close Rename Sync Open Write Close");
     EXPECT_EQ(FileSize(folder / "a/file"), 2);
     EXPECT_EQ(ReadFile(folder / "a/file"), "yz");
+    EXPECT_THAT(TakeNotes(), IsEmpty());
 
     // The folder itself may be reached through a link; what lies outside it is not guarded.
     ASSERT_EQ(symlink(folder.Path().c_str(), (elsewhere / "data").c_str()), 0);

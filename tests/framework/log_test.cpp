@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "base/exception.h"
 #include "base/files/files.h"
@@ -21,6 +22,7 @@ namespace lumbra {
 namespace {
 
 using engine::LogType;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -228,6 +230,32 @@ TEST_F(Logging, ACallAfterShutdownBeginsANewSession) {
     EXPECT_THAT(LogEvents(),
                 ElementsAre("ZORVLog_Initialized", "Before", "ZORVLog_Shutdown", "ZORVLog_Initialized", "After"));
     EXPECT_NE(LogEntries("Before")[0]["properties"]["session_id"], LogEntries("After")[0]["properties"]["session_id"]);
+}
+
+TEST_F(Logging, WhatTheDataFolderClearsIsToldInTheDailyLogEvenWhenItStoodInTheLogsWay) {
+    // A FIFO where a record belongs, found on a worker; a file where the log's folder belongs, found as the log opens.
+    const std::string record = data / "bundles/record.json";
+    base::CreateFolder(data / "bundles");
+    ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+    ZORVLog::Shutdown();
+    base::DeleteFolder(data / "log");
+    base::WriteFile(data / "log", "in the way");
+    std::thread([&] { EXPECT_FALSE(base::FileExists(record)); }).join();
+    ZORVLog::Info("Next");
+    Step();
+
+    const auto cleared = LogEntries("DataFolder_EntryCleared");
+    ASSERT_EQ(cleared.size(), 2);
+    const std::pair<std::string, std::string> expected[] = {{record, "a FIFO"}, {data / "log", "a file"}};
+    for (size_t i = 0; i < cleared.size(); ++i) {
+        const auto& properties = cleared[i]["properties"];
+        EXPECT_EQ(properties["log_level"], "Warning");
+        EXPECT_EQ(properties["path"], expected[i].first);
+        EXPECT_EQ(properties["found"], expected[i].second);
+        EXPECT_THAT(properties["message"].get<std::string>(),
+                    AllOf(HasSubstr(expected[i].second + " stood where a "), HasSubstr(expected[i].first)));
+    }
+    EXPECT_EQ(LogCount("Next"), 1);
 }
 
 TEST_F(Logging, ABadDiskCostsEntriesButNeverFailsTheCaller) {

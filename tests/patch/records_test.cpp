@@ -45,15 +45,16 @@ TEST(ProgressData, KeepsItsKeyOrderAndRefusesWrongTypes) {
     EXPECT_EQ(data.ToJson(-1),
               R"({"completedFiles":["b","a"],"targetVersion":12,"platform":"Android","savedTimestamp":99})");
     EXPECT_EQ(ProgressData::Parse(data.ToJson()).completedFiles, data.completedFiles);
-    // Written by hand, as the JSON writer would.
+    // The file's text is written from the list of names by hand, as the JSON writer writes the record.
     for (const ProgressData& record :
-         {data, ProgressData{Texts{}, 1, "", -5}, ProgressData{std::nullopt, 0, "a\"b", 0},
-          ProgressData{Texts{"tab\there", "\\x", "\x01", "\xE4\xB8\xAD", "bad\xFF"}, 3, "\n", 7}}) {
-        base::Json json = {{"completedFiles", record.completedFiles.value_or(Texts{})},
-                           {"targetVersion", record.targetVersion},
-                           {"platform", record.platform},
-                           {"savedTimestamp", record.savedTimestamp}};
-        for (const int indent : {-1, 0, 4}) EXPECT_EQ(record.ToJson(indent), base::WriteJson(json, indent)) << indent;
+         {data, ProgressData{Texts{}, 1, "", 0}, ProgressData{Texts{"x"}, -1, "a\"b", 0},
+          ProgressData{Texts{"tab\there", "\\x", "\x01", "\xE4\xB8\xAD", "bad\xFF", ""}, 3, "\n", 0}}) {
+        NameList names;
+        for (const std::string& name : *record.completedFiles) names.Add(name);
+        const std::string written = ProgressData::JsonOf(names, record.targetVersion, record.platform);
+        ProgressData expected = record;
+        expected.savedTimestamp = ProgressData::Parse(written).savedTimestamp;
+        EXPECT_EQ(written, expected.ToJson()) << written;
     }
     EXPECT_TRUE(data.Matches(12, "Android"));
     EXPECT_FALSE(data.Matches(11, "Android"));
@@ -81,11 +82,9 @@ TEST(NameSet, KeepsItsOrderAndItsCopiesApart) {
     EXPECT_EQ(copy.ToVector(), names);
     // The progress file is written straight from the list, over the ends of its blocks; at the file's indent the full
     // blocks are copied as they were listed when they filled.
-    for (const int indent : {2, 4}) {
-        const std::string written = ProgressData::JsonOf(copy, 4, "iOS", indent);
-        EXPECT_EQ(ProgressData::Parse(written).completedFiles, names);
-        EXPECT_EQ(written, (ProgressData{names, 4, "iOS", ProgressData::Parse(written).savedTimestamp}.ToJson(indent)));
-    }
+    const std::string written = ProgressData::JsonOf(copy, 4, "iOS");
+    EXPECT_EQ(ProgressData::Parse(written).completedFiles, names);
+    EXPECT_EQ(written, (ProgressData{names, 4, "iOS", ProgressData::Parse(written).savedTimestamp}.ToJson()));
     const std::string none = ProgressData::JsonOf(NameList(), 4, "iOS");
     EXPECT_EQ(none, (ProgressData{Texts{}, 4, "iOS", ProgressData::Parse(none).savedTimestamp}.ToJson()));
     names.erase(names.begin(), names.begin() + 201);

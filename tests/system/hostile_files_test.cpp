@@ -121,6 +121,8 @@ protected:
     support::TempFolder outside;
 };
 
+std::string Bundles(const HostileFiles& test);
+
 TEST_P(HostileFiles, NeitherHoldTheStartNorLeadItOutsideAndHeal) {
     const Case& hostile = GetParam();
     if (!hostile.isBeforeInstall) ASSERT_TRUE(ReachedGame(PlayWithin("confirm"), 2));
@@ -140,6 +142,21 @@ TEST_P(HostileFiles, NeitherHoldTheStartNorLeadItOutsideAndHeal) {
             << path;
     }
     EXPECT_TRUE(ReachedGame(PlayWithin(""), 2));
+
+    // The daily log says what stood there, so that a file fetched again has its reason. Not yet for the kept partial,
+    // which the fetch replaces without a look, nor for the daily log itself, which a short start may first open as
+    // it ends.
+    if (std::string_view(hostile.name).starts_with("KeptPartial") && hostile.entry != Entry::Folder) return;
+    if (std::string_view(hostile.name).starts_with("DailyLog")) return;
+    const bool isPlainFile = hostile.where == Bundles && hostile.entry == Entry::Folder;
+    const char* found = isPlainFile                      ? "a file"
+                        : hostile.entry == Entry::Fifo   ? "a FIFO"
+                        : hostile.entry == Entry::Folder ? "a folder"
+                                                         : "a link";
+    std::string logs;
+    for (const std::string& file : base::ListFiles(data / "log")) logs += base::ReadFile(file);
+    EXPECT_THAT(logs, HasSubstr(base::Concat(found, " stood where ")));
+    EXPECT_THAT(logs, HasSubstr(base::Concat("removed, so it counts as missing: ", path, "\"")));
 }
 
 std::string Installed(const HostileFiles& test) { return test.InData("bundles/" + base::Md5Hex(kScreens)); }

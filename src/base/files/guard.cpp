@@ -101,6 +101,24 @@ int OpenWay(int top, const std::string& way) {
     return current;
 }
 
+std::atomic<ClearedEntryHook> clearedEntryHook = nullptr;
+
+std::string_view KindOf(mode_t mode) {
+    if (S_ISLNK(mode)) return "a link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISREG(mode)) return "a file";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "something unknown";
+}
+
+void TellCleared(const std::string& path, mode_t found, bool isFolderWanted) {
+    if (const ClearedEntryHook hook = clearedEntryHook.load(std::memory_order_acquire)) {
+        hook(path, KindOf(found), isFolderWanted ? "a folder" : "a file");
+    }
+}
+
 bool RemoveEntry(int folder, const char* name, const std::string& path) {
     return Attempt(FileOperation::Delete, path, [&] { return unlinkat(folder, name, 0); }) == 0;
 }
@@ -153,7 +171,12 @@ bool Clear(const std::string& path, bool isFolderWanted) noexcept try {
         const int next = openat(current, stepName.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             // A link or a file where a folder belongs goes, and what lies beyond is missing.
-            if (errno == ENOTDIR || errno == ELOOP) isRemoved = RemoveEntry(current, stepName.c_str(), walked);
+            if (errno == ENOTDIR || errno == ELOOP) {
+                struct stat status{};
+                const bool isKnown = fstatat(current, stepName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+                isRemoved = RemoveEntry(current, stepName.c_str(), walked);
+                if (isRemoved && isKnown) TellCleared(walked, status.st_mode, true);
+            }
             return false;
         }
         close(current);
@@ -166,6 +189,7 @@ bool Clear(const std::string& path, bool isFolderWanted) noexcept try {
             !(isFolderWanted ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode))) {
             isRemoved = S_ISDIR(status.st_mode) ? RemoveTree(current, name.c_str(), path, 0)
                                                 : RemoveEntry(current, name.c_str(), path);
+            if (isRemoved) TellCleared(path, status.st_mode, isFolderWanted);
         }
     }
     close(current);
@@ -181,6 +205,8 @@ void GuardFolder(std::string folder) {
     const std::lock_guard lock(TheGuard().mutex);
     TheGuard().folder = folder.empty() ? nullptr : std::make_shared<const std::string>(std::move(folder));
 }
+
+void OnClearedEntry(ClearedEntryHook hook) { clearedEntryHook.store(hook, std::memory_order_release); }
 
 namespace detail {
 

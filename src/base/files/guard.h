@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // A guarded folder is outside input: a user or another program may put anything where one of its files belongs. Inside
 // it the file helpers open, make, rename and delete without following a link, whether it stands at the file's own name
@@ -13,6 +14,14 @@ namespace base {
 /// Guards the files below `folder`, which replaces any folder guarded before; an empty one guards nothing. The folder
 /// itself is taken as it is, links in its own path included.
 void GuardFolder(std::string folder);
+
+/// Told of each entry that was removed from the guarded folder: its path, what it was ("a link", "a FIFO", "a folder",
+/// ...) and what belongs there ("a file" or "a folder"). Called on the thread that found it, from inside a file helper,
+/// so it must neither throw nor wait for anything that may itself be doing file work.
+using ClearedEntryHook = void (*)(const std::string& path, std::string_view found, std::string_view wanted);
+
+/// Set once at start; null tells nobody. Any thread.
+void OnClearedEntry(ClearedEntryHook hook);
 
 namespace detail {
 

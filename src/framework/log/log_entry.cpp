@@ -132,15 +132,6 @@ void AppendMap(std::string& out, const Pairs& pairs, size_t depth) {
     block.End('}');
 }
 
-void AppendMap(std::string& out, std::span<const PropertyRef> pairs, size_t depth) {
-    Block block(out, '{', depth);
-    for (const auto& [key, value] : pairs) {
-        block.BeginMember(key);
-        AppendValue(out, *value, depth + 1);
-    }
-    block.End('}');
-}
-
 void AppendList(std::string& out, const Pairs& items, size_t depth) {
     Block block(out, '[', depth);
     for (const LogProperty& item : items) {
@@ -191,12 +182,7 @@ LogEntry& LogEntry::AddProperties(LogProperties props) {
     return *this;
 }
 
-void LogEntry::AppendJson(std::string& out) const {
-    std::vector<PropertyRef> pairs;
-    pairs.reserve(properties.Pairs().size());
-    for (const auto& [key, value] : properties.Pairs()) pairs.emplace_back(key, &value);
-    AppendEntryJson(out, uuid, time, event_name, pairs);
-}
+void LogEntry::AppendJson(std::string& out) const { AppendEntryJson(out, uuid, time, event_name, {}, properties); }
 
 std::string_view TimeTextOf(base::DateTime utc) {
     // Plain data, so that nothing of it is destroyed before the entries that the process writes as it ends.
@@ -220,7 +206,7 @@ std::string_view TimeTextOf(base::DateTime utc) {
 }
 
 void AppendEntryJson(std::string& out, std::string_view uuid, std::string_view time, std::string_view eventName,
-                     std::span<const PropertyRef> properties) {
+                     std::span<const PropertyRef> standard, const LogProperties& own) {
     out += '\n';
     Block block(out, '{', 0);
     block.BeginMember("uuid");
@@ -230,7 +216,21 @@ void AppendEntryJson(std::string& out, std::string_view uuid, std::string_view t
     block.BeginMember("event_name");
     AppendQuoted(out, eventName);
     block.BeginMember("properties");
-    AppendMap(out, properties, 1);
+    Block properties(out, '{', 1);
+    const auto member = [&](std::string_view key, const LogValue& value) {
+        properties.BeginMember(key);
+        AppendValue(out, value, 2);
+    };
+    for (const auto& [key, value] : standard) {
+        const LogValue* mine = own.Find(key);
+        member(key, mine ? *mine : *value);
+    }
+    for (const auto& [key, value] : own.Pairs()) {
+        if (std::ranges::none_of(standard, [&](const PropertyRef& pair) { return pair.first == key; })) {
+            member(key, value);
+        }
+    }
+    properties.End('}');
     block.End('}');
 }
 

@@ -46,8 +46,10 @@ struct LogEntry {
 /// A member of an entry's properties, by reference.
 using PropertyRef = std::pair<std::string_view, const LogValue*>;
 
-/// Appends the text of an entry made of these parts, without making the entry: the same bytes as its AppendJson.
+/// Appends the text of an entry made of these parts, without making the entry. Its properties are `standard` with `own`
+/// merged over them, as LogProperties::Merge does: a pair of `own` whose key is standard takes that pair's place, and
+/// the others follow in their order. Nothing is copied.
 void AppendEntryJson(std::string& out, std::string_view uuid, std::string_view time, std::string_view eventName,
-                     std::span<const PropertyRef> properties);
+                     std::span<const PropertyRef> standard, const LogProperties& own);
 
 }  // namespace lumbra::ZORVLogger

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <vector>
 
 #include "base/crypto/random.h"
 #include "base/files/paths.h"
@@ -49,13 +48,8 @@ LogRecord::LogRecord(LogLevel level, std::string_view eventName, LogProperties p
 }
 
 void LogRecord::AppendTo(std::string& batch) {
-    // The standard pairs come first; a caller's pair of the same key takes its place, as in a merge.
     // Each value is made where it stays, and the id is the session's own.
-    struct Standard {
-        std::string_view key;
-        const LogValue* value;
-    };
-    std::array<Standard, std::size(kStandardKeys)> standard;
+    std::array<PropertyRef, std::size(kStandardKeys)> standard;
     size_t count = 0;
     const LogValue level = LogValue::Of(_level);
     const LogValue thread = LogValue::Of(_threadId);
@@ -78,26 +72,8 @@ void LogRecord::AppendTo(std::string& batch) {
         standard[count++] = {"method", &method};
         standard[count++] = {"line", &line};
     }
-    const std::span<const Standard> standards(standard.data(), count);
-
-    // On the stack unless the entry has many pairs, which few have.
-    constexpr size_t kPairsOnStack = 32;
-    std::array<PropertyRef, kPairsOnStack> onStack;
-    std::vector<PropertyRef> onHeap;
-    const size_t most = count + _properties.Pairs().size();
-    if (most > kPairsOnStack) onHeap.resize(most);
-    const std::span<PropertyRef> pairs = most > kPairsOnStack ? std::span(onHeap) : std::span(onStack);
-    size_t used = 0;
-    for (const Standard& pair : standards) {
-        const LogValue* own = _properties.Find(pair.key);
-        pairs[used++] = {pair.key, own ? own : pair.value};
-    }
-    for (const auto& [key, value] : _properties.Pairs()) {
-        if (std::ranges::none_of(standards, [&](const Standard& pair) { return pair.key == key; })) {
-            pairs[used++] = {key, &value};
-        }
-    }
-    AppendEntryJson(batch, base::NewUuid(), TimeTextOf(_time), _eventName, pairs.first(used));
+    AppendEntryJson(batch, base::NewUuid(), TimeTextOf(_time), _eventName, std::span(standard).first(count),
+                    _properties);
 }
 
 bool IsStandardKey(std::string_view key) {

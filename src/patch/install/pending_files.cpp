@@ -82,6 +82,9 @@ PendingFiles::PendingFiles(const std::string& folder) : _path(UnixPath::Combine(
     std::optional<Record> record;
     if (type == std::filesystem::file_type::regular) {
         if (const std::optional<std::string> text = base::TryReadFile(_path)) record = ParseRecord(*text);
+    } else {
+        // In the data folder this look clears away what stands there, and says so in the log.
+        static_cast<void>(base::FileSize(_path));
     }
     if (record) {
         Note(record->entries);

@@ -35,53 +35,30 @@ void AppendJsonText(std::string& out, std::string_view text) {
     out.append("\"").append(text).append("\"");
 }
 
-constexpr int kListedIndent = 4;
-constexpr std::string_view kListedItem = "\n        ";
+/// What comes before each name of the list in the file's text.
+constexpr std::string_view kItem = ",\n        ";
 
-/// Each name after a comma and `item`, the start of a list item.
-void AppendItems(std::string& out, std::span<const std::string> names, std::string_view item) {
+void AppendItems(std::string& out, std::span<const std::string> names) {
     for (const std::string& name : names) {
-        out.append(",").append(item);
+        out += kItem;
         AppendJsonText(out, name);
     }
 }
 
-size_t ItemsSize(std::span<const std::string> names, std::string_view item) {
+size_t ItemsSize(std::span<const std::string> names) {
     size_t size = 0;
-    for (const std::string& name : names) size += name.size() + item.size() + 3;
+    for (const std::string& name : names) size += name.size() + kItem.size() + 2;
     return size;
 }
 
-/// `appendItems(out, item)` appends the names, each after a comma and `item`; `itemsSize` is about their length.
-std::string RecordText(const auto& appendItems, size_t itemsSize, int targetVersion, std::string_view platform,
-                       int64_t savedTimestamp, int indent) {
-    const bool isCompact = indent < 0;
-    const std::string member = isCompact ? "" : "\n" + std::string(indent, ' ');
-    const std::string item = isCompact ? "" : "\n" + std::string(2 * static_cast<size_t>(indent), ' ');
-    const std::string_view colon = isCompact ? ":" : ": ";
-    const auto key = [&](std::string& out, std::string_view name) {
-        out.append(member).append("\"").append(name).append("\"").append(colon);
-    };
-
-    std::string out = "{";
-    key(out, "completedFiles");
-    out.reserve(out.size() + itemsSize + 64 + platform.size());
-    // The first item's comma becomes the list's bracket.
-    const size_t list = out.size();
-    appendItems(out, item);
-    const bool isEmpty = out.size() == list;
-    if (isEmpty) out += '[';
-    out[list] = '[';
-    if (!isEmpty) out += member;
-    out += "],";
-    key(out, "targetVersion");
-    out.append(std::to_string(targetVersion)).append(",");
-    key(out, "platform");
-    AppendJsonText(out, platform);
-    out += ',';
-    key(out, "savedTimestamp");
-    out.append(std::to_string(savedTimestamp)).append(isCompact ? "}" : "\n}");
-    return out;
+base::Json RecordOf(const base::Json& completedFiles, int targetVersion, std::string_view platform,
+                    int64_t savedTimestamp) {
+    base::Json record;
+    record["completedFiles"] = completedFiles;
+    record["targetVersion"] = targetVersion;
+    record["platform"] = platform;
+    record["savedTimestamp"] = savedTimestamp;
+    return record;
 }
 
 }  // namespace
@@ -117,40 +94,41 @@ bool ProgressData::Matches(int version, std::string_view platformName) const {
     return (targetVersion == 0 || targetVersion == version) && (platform.empty() || platform == platformName);
 }
 
-// Written by hand: the record holds every finished name and is written again after every tenth file. The text is that
-// of the JSON writer with the same indent.
 std::string ProgressData::ToJson(int indent) const {
-    const std::vector<std::string> none;
-    const std::vector<std::string>& names = completedFiles ? *completedFiles : none;
-    const auto items = [&](std::string& out, std::string_view item) { AppendItems(out, names, item); };
-    return RecordText(items, ItemsSize(names, kListedItem), targetVersion, platform, savedTimestamp, indent);
+    const base::Json names = completedFiles ? base::Json(*completedFiles) : base::Json::array();
+    return base::WriteJson(RecordOf(names, targetVersion, platform, savedTimestamp), indent);
 }
 
-std::string ProgressData::JsonOf(const NameList& completedFiles, int targetVersion, std::string_view platform,
-                                 int indent) {
-    // At the file's indent the full blocks are copied as they were listed, and only the names after them are written.
-    const bool isListed = indent == kListedIndent;
-    size_t size = ItemsSize(completedFiles.OpenNames(), kListedItem);
-    for (const auto& block : completedFiles.FullBlocks()) {
-        size += isListed ? block->listed.size() : ItemsSize(block->names, kListedItem);
+// The record holds every finished name and is written again after every tenth file, so only its frame comes from the
+// JSON writer: the full blocks of names are copied as they were listed, and the names after them are written by hand.
+std::string ProgressData::JsonOf(const NameList& completedFiles, int targetVersion, std::string_view platform) {
+    const std::string frame = base::WriteJson(
+        RecordOf(base::Json::array(), targetVersion, platform, base::DateTime::UtcNow().UnixSeconds()), kIndent);
+    // The empty list is the text's first "[]", as the list comes first.
+    const size_t list = frame.find("[]");
+    size_t size = frame.size() + ItemsSize(completedFiles.OpenNames());
+    for (const auto& block : completedFiles.FullBlocks()) size += block->listed.size();
+    std::string out;
+    out.reserve(size);
+    out.append(frame, 0, list);
+    const size_t first = out.size();
+    for (const auto& block : completedFiles.FullBlocks()) out += block->listed;
+    AppendItems(out, completedFiles.OpenNames());
+    // The first item's comma becomes the list's bracket.
+    if (out.size() == first) {
+        out += '[';
+    } else {
+        out[first] = '[';
+        out.append("\n").append(kIndent, ' ');
     }
-    const auto items = [&](std::string& out, std::string_view item) {
-        for (const auto& block : completedFiles.FullBlocks()) {
-            if (isListed) {
-                out += block->listed;
-            } else {
-                AppendItems(out, block->names, item);
-            }
-        }
-        AppendItems(out, completedFiles.OpenNames(), item);
-    };
-    return RecordText(items, size, targetVersion, platform, base::DateTime::UtcNow().UnixSeconds(), indent);
+    out.append(frame, list + 1);
+    return out;
 }
 
 std::string ProgressData::ListedNames(std::span<const std::string> names) {
     std::string listed;
-    listed.reserve(ItemsSize(names, kListedItem));
-    AppendItems(listed, names, kListedItem);
+    listed.reserve(ItemsSize(names));
+    AppendItems(listed, names);
     return listed;
 }
 

@@ -31,13 +31,16 @@ struct ProgressData {
 
     /// A version of 0 and an empty platform match anything.
     [[nodiscard]] bool Matches(int version, std::string_view platformName) const;
+    /// The indent of the file's text.
+    static constexpr int kIndent = 4;
+
     /// A negative indent gives one line.
-    [[nodiscard]] std::string ToJson(int indent = 4) const;
-    /// What `Of(...).ToJson(indent)` gives, without copying the names.
+    [[nodiscard]] std::string ToJson(int indent = kIndent) const;
+    /// What `Of(...).ToJson()` gives, without copying the names.
     [[nodiscard]] static std::string JsonOf(const NameList& completedFiles, int targetVersion,
-                                            std::string_view platform, int indent = 4);
-    /// The names as items of the record's list at the file's indent, each after a comma: what `JsonOf` copies for a
-    /// full block of a NameList.
+                                            std::string_view platform);
+    /// The names as items of the record's list in the file's text, each after a comma: what `JsonOf` copies for a full
+    /// block of a NameList.
     [[nodiscard]] static std::string ListedNames(std::span<const std::string> names);
 };
 
