@@ -72,11 +72,12 @@ void CheckGoal(const std::optional<std::string>& scene) {
                                            "; it names a built-in scene, or one of the game's: Ready or UI"));
 }
 
-/// As a shell expects of a program that a signal ended, with the install left as after any other cut.
-ExitCode Interrupted(int signal) {
+/// As a shell expects of a program that a signal ended, with the install left as after any other cut. Once the run has
+/// come to its goal there is nothing left to finish.
+ExitCode Interrupted(int signal, bool hasArrived) {
     const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
     lumbra::ZORVDebug::LogWarning("[Player] interrupted by " + name);
-    Say("quit", "interrupted by " + name + "; the next start finishes what was left");
+    Say("quit", "interrupted by " + name + (hasArrived ? "" : "; the next start finishes what was left"));
     return static_cast<ExitCode>(kEndedBySignal + signal);
 }
 
@@ -106,7 +107,7 @@ ExitCode Play(const Options& options) {
     engine::Loop::Run();
 
     autopilot.SaveScreenshot();
-    if (const int signal = endingSignal) return Interrupted(signal);
+    if (const int signal = endingSignal) return Interrupted(signal, autopilot.HasArrived());
     // A start that fails or is declined ends the same way in a window as off screen.
     if (autopilot.HasArrived()) return kDone;
     Say("quit", base::Concat("before the scene ", *autopilot.Goal(), "; player --log --data ", data, " shows why"));

@@ -10,6 +10,7 @@
 #include "packing.h"
 #include "record.h"
 #include "scenes/register_types.h"
+#include "tool_options.h"
 
 namespace sample {
 namespace {
@@ -169,8 +170,10 @@ int main(int argc, char** argv) try {
         ->check(CLI::PositiveNumber);
     app.add_flag("--quick-splash", options.quickSplash, "Gives the logos no time");
     app.add_flag("--force", options.force, "Replaces the folders even where they were changed since the last packing");
+    app.allow_extras();
     try {
         app.parse(argc, argv);
+        sample::RefuseExtras(app);
         if (port == 0 && site.empty()) throw CLI::RequiredError("--port or --site");
         if (port != 0 && !site.empty()) {
             throw CLI::ValidationError("--port " + std::to_string(port) + " and --site " + site,

@@ -13,6 +13,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "account_server/account_service.h"
+#include "tool_options.h"
 
 namespace sample {
 namespace {
@@ -142,8 +143,10 @@ int main(int argc, char** argv) try {
     // Checked after the parse, so that an unknown option is named before a missing one.
     app.add_option("--port", port, "The port that it was packed for (required)")->check(CLI::Range(1, 65535));
     app.add_option("--rate", rate, "Slows the files to so many KB a second")->check(CLI::NonNegativeNumber);
+    app.allow_extras();
     try {
         app.parse(argc, argv);
+        sample::RefuseExtras(app);
         if (port == 0) throw CLI::RequiredError("--port");
     } catch (const CLI::Success& asked) {  // --help and --version
         return app.exit(asked);

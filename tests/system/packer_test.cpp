@@ -59,8 +59,9 @@ TEST(SampleTools, NameAnUnknownOptionBeforeAMissingOneAndTellTheirVersion) {
     const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
         {{PACKER, "--version"}, 0, "pack-sample 1.0.0\n"},
         {{SERVE_SAMPLE, "--version"}, 0, "serve-sample 1.0.0\n"},
-        {{SERVE_SAMPLE, out.Path(), "--prot", "8643"}, 2, "--prot"},
-        {{PACKER, out.Path(), "--prot", "8643"}, 2, "--prot"},
+        {{SERVE_SAMPLE, out.Path(), "--prot", "8643"}, 2, "serve-sample: --prot: there is no such option"},
+        {{PACKER, out.Path(), "--prot", "8643"}, 2, "pack-sample: --prot: there is no such option"},
+        {{PACKER, out.Path(), "extra", "--port", "65001"}, 2, "pack-sample: extra: there is no such argument"},
         {{PACKER, out.Path()}, 2, "--port or --site is required"},
         {{PACKER, out.Path(), "--port", "65001", "--resv", "9"}, 2, "holds versions 1 to 2"},
     };

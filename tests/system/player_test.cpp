@@ -95,11 +95,20 @@ TEST_F(Player, KeepsItsFolderToItselfAndQuitsInOrderOnASignal) {
         // As a shell tells a program that the signal ended.
         EXPECT_EQ(outcome.exitCode, 128 + signal) << outcome.errors;
         const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
-        EXPECT_THAT(outcome.output, HasSubstr("\nquit: interrupted by " + name + ";"));
+        EXPECT_THAT(outcome.output,
+                    HasSubstr("\nquit: interrupted by " + name + "; the next start finishes what was left\n"));
         EXPECT_THAT(Log(), AllOf(HasSubstr("[Player] interrupted by " + name), HasSubstr("ZORVLog_Shutdown")));
     }
     server.Release();
     EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
+
+    // In the game, with the update done, nothing is left for the next start.
+    Program game(PlayerCommand({"--answer", "confirm"}));
+    ASSERT_TRUE(game.WaitForOutput("sample game ready: patch 2\n"));
+    game.Signal(SIGINT);
+    const Outcome played = game.Wait();
+    EXPECT_EQ(played.exitCode, 128 + SIGINT) << played.errors;
+    EXPECT_THAT(played.output, testing::EndsWith("\nquit: interrupted by SIGINT\n"));
 }
 
 }  // namespace
