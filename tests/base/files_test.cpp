@@ -27,7 +27,9 @@ namespace {
 using namespace std::literals;
 using testing::AnyOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::Pair;
+using testing::ThrowsMessage;
 
 class Files : public testing::Test {
 protected:
@@ -309,6 +311,39 @@ protected:
         return "file: " + std::string(std::istreambuf_iterator<char>(file), {});
     }
 
+    /// Each step that the helpers take at a path, and what stands at the path after it.
+    [[nodiscard]] std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>> Steps() {
+        return {
+            {"ReplaceFile", [](auto& path) { return ReplaceFile(path, "new"), "file: new"; }},
+            {"WriteFile", [](auto& path) { return WriteFile(path, "new"), "file: new"; }},
+            {"AppendFile", [](auto& path) { return AppendFile(path, "new"), "file: new"; }},
+            {"kept StagedFile",
+             [&](auto& path) {
+                 StagedFile kept(folder / "done", path, FileWriter::Mode::Append);
+                 kept.Write("new");
+                 return "file: new";
+             }},
+            {"NewFile",
+             [](auto& path) {
+                 auto file = NewFile::TryCreate(path);
+                 if (!file) return "file: new"s;
+                 file->Write("new");
+                 EXPECT_TRUE(file->Commit());
+                 return "file: new"s;
+             }},
+            {"MoveFile", [&](auto& path) { return MoveFile(folder.Write("source", "new"), path), "file: new"; }},
+            {"MoveTemporary",
+             [&](auto& path) { return MoveTemporary(folder.Write("source", "new"), path), "file: new"; }},
+            {"DeleteFile", [](auto& path) { return DeleteFile(path), "missing"; }},
+            {"ReadFile",
+             [](auto& path) {
+                 EXPECT_THROW((void)ReadFile(path), IoError);
+                 return "missing";
+             }},
+            {"CreateFolder", [](auto& path) { return CreateFolder(path), "folder"; }},
+        };
+    }
+
     support::TempFolder elsewhere;
 };
 
@@ -321,38 +356,9 @@ TEST_F(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissin
         {"FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
         {"folder", [&](auto& at) { folder.Write(at.substr(folder.Path().size() + 1) + "/deep/inside", "x"); }},
     };
-    // Each step and what stands at the path after it.
-    const std::pair<const char*, std::function<std::string(const std::string&)>> steps[] = {
-        {"ReplaceFile", [](auto& path) { return ReplaceFile(path, "new"), "file: new"; }},
-        {"WriteFile", [](auto& path) { return WriteFile(path, "new"), "file: new"; }},
-        {"AppendFile", [](auto& path) { return AppendFile(path, "new"), "file: new"; }},
-        {"kept StagedFile",
-         [&](auto& path) {
-             StagedFile kept(folder / "done", path, FileWriter::Mode::Append);
-             kept.Write("new");
-             return "file: new";
-         }},
-        {"NewFile",
-         [](auto& path) {
-             auto file = NewFile::TryCreate(path);
-             if (!file) return "file: new"s;
-             file->Write("new");
-             EXPECT_TRUE(file->Commit());
-             return "file: new"s;
-         }},
-        {"MoveFile", [&](auto& path) { return MoveFile(folder.Write("source", "new"), path), "file: new"; }},
-        {"MoveTemporary", [&](auto& path) { return MoveTemporary(folder.Write("source", "new"), path), "file: new"; }},
-        {"DeleteFile", [](auto& path) { return DeleteFile(path), "missing"; }},
-        {"ReadFile",
-         [](auto& path) {
-             EXPECT_THROW((void)ReadFile(path), IoError);
-             return "missing";
-         }},
-        {"CreateFolder", [](auto& path) { return CreateFolder(path), "folder"; }},
-    };
     for (const std::string name : {"file", "sub/file"}) {
         for (const auto& [entry, plant] : entries) {
-            for (const auto& [step, run] : steps) {
+            for (const auto& [step, run] : Steps()) {
                 const std::string path = folder / name;
                 CreateFolder(FolderOf(path));
                 plant(path);
@@ -381,29 +387,9 @@ TEST_F(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
         {"file", [&](auto& at) { WriteFile(at, "plain"); }},
         {"FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
     };
-    const std::pair<const char*, std::function<std::string(const std::string&)>> steps[] = {
-        {"ReplaceFile", [](auto& path) { return ReplaceFile(path, "new"), "file: new"; }},
-        {"AppendFile", [](auto& path) { return AppendFile(path, "new"), "file: new"; }},
-        {"NewFile",
-         [](auto& path) {
-             auto file = NewFile::TryCreate(path);
-             if (!file) return "file: new"s;
-             file->Write("new");
-             EXPECT_TRUE(file->Commit());
-             return "file: new"s;
-         }},
-        {"MoveFile", [&](auto& path) { return MoveFile(folder.Write("source", "new"), path), "file: new"; }},
-        {"CreateFolder", [](auto& path) { return CreateFolder(path), "folder"; }},
-        {"ReadFile",
-         [](auto& path) {
-             EXPECT_THROW((void)ReadFile(path), IoError);
-             return "missing";
-         }},
-        {"DeleteFile", [](auto& path) { return DeleteFile(path), "missing"; }},
-    };
     for (const std::string way : {"bundles", "a/bundles"}) {
         for (const auto& [entry, plant] : entries) {
-            for (const auto& [step, run] : steps) {
+            for (const auto& [step, run] : Steps()) {
                 CreateFolder(FolderOf(folder / way));
                 plant(folder / way);
                 const std::string path = folder / (way + "/file");
@@ -446,7 +432,10 @@ TEST_F(GuardedFiles, SoundFilesTakeTheSameStepsAndPathsElsewhereAreTakenAsTheSys
     EXPECT_EQ(ReadFile(elsewhere / "link"), "outside");
     EXPECT_EQ(FileSize(elsewhere / "link"), 7);
     ASSERT_EQ(symlink((elsewhere / "folder").c_str(), (folder / "linked").c_str()), 0);
-    EXPECT_THROW((void)ListFiles(elsewhere / "data/linked"), IoError);
+    EXPECT_THAT([&] { (void)ListFiles(elsewhere / "data/linked"); },
+                ThrowsMessage<IoError>(HasSubstr("Not a directory")));
+    EXPECT_THAT([&] { (void)ListFiles(elsewhere / "data/missing"); },
+                ThrowsMessage<IoError>(HasSubstr("No such file or directory")));
 }
 
 TEST_F(Files, ContentIsCheckedAgainstWhatTheManifestKnows) {
