@@ -29,8 +29,10 @@ namespace {
 using namespace std::literals;
 using testing::AnyOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Pair;
+using testing::ThrowsMessage;
 
 class Files : public testing::Test {
 protected:
@@ -466,7 +468,10 @@ TEST_F(GuardedFiles, SoundFilesTakeTheSameStepsAndPathsElsewhereAreTakenAsTheSys
     EXPECT_EQ(ReadFile(elsewhere / "link"), "outside");
     EXPECT_EQ(FileSize(elsewhere / "link"), 7);
     ASSERT_EQ(symlink((elsewhere / "folder").c_str(), (folder / "linked").c_str()), 0);
-    EXPECT_THROW((void)ListFiles(elsewhere / "data/linked"), IoError);
+    EXPECT_THAT([&] { (void)ListFiles(elsewhere / "data/linked"); },
+                ThrowsMessage<IoError>(HasSubstr("Not a directory")));
+    EXPECT_THAT([&] { (void)ListFiles(elsewhere / "data/missing"); },
+                ThrowsMessage<IoError>(HasSubstr("No such file or directory")));
 }
 
 TEST_F(Files, ContentIsCheckedAgainstWhatTheManifestKnows) {

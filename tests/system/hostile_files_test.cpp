@@ -25,6 +25,12 @@ constexpr const char* kScreens = "assets/assetpack/base/foldergameui/screens";
 
 class HostileFiles;
 
+/// Whether the player's own entry at the path is a folder: the bundles' and the daily log's.
+bool IsFolderPlace(const std::string& path) {
+    const std::string name = base::FileNameOf(path);
+    return name == "bundles" || name == "log";
+}
+
 /// What a user or another program puts where one of the player's files belongs.
 enum class Entry { LinkOutside, LinkToZero, Fifo, Folder };
 
@@ -88,15 +94,14 @@ protected:
         base::DeleteFolder(path);
         switch (entry) {
             case Entry::LinkOutside: {
-                const bool isFolder = base::FileNameOf(path) == "bundles";
-                ASSERT_EQ(symlink((outside / (isFolder ? "folder" : "precious")).c_str(), path.c_str()), 0);
+                ASSERT_EQ(symlink((outside / (IsFolderPlace(path) ? "folder" : "precious")).c_str(), path.c_str()), 0);
                 break;
             }
             case Entry::LinkToZero: ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); break;
             case Entry::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
             case Entry::Folder:
-                if (base::FileNameOf(path) == "bundles") {
-                    // `bundles` turned into a plain file.
+                if (IsFolderPlace(path)) {
+                    // `bundles` or `log` turned into a plain file.
                     base::WriteFile(path, "a file where the folder belongs");
                 } else {
                     base::WriteFile(path + "/inside", "x");
@@ -138,8 +143,7 @@ TEST_P(HostileFiles, NeitherHoldTheStartNorLeadItOutsideAndHeal) {
     EXPECT_TRUE(ReachedGame(outcome, 2));
     struct stat status{};
     if (lstat(path.c_str(), &status) == 0) {
-        EXPECT_TRUE(S_ISREG(status.st_mode) || (S_ISDIR(status.st_mode) && base::FileNameOf(path) == "bundles"))
-            << path;
+        EXPECT_TRUE(S_ISREG(status.st_mode) || (S_ISDIR(status.st_mode) && IsFolderPlace(path))) << path;
     }
     EXPECT_TRUE(ReachedGame(PlayWithin(""), 2));
 
@@ -168,6 +172,7 @@ std::string Progress(const HostileFiles& test) { return test.InData("bundles/dow
 std::string Preferences(const HostileFiles& test) { return test.InData("preferences.json"); }
 std::string DailyLog(const HostileFiles& test) { return test.DailyLog(); }
 std::string Bundles(const HostileFiles& test) { return test.InData("bundles"); }
+std::string LogFolder(const HostileFiles& test) { return test.InData("log"); }
 
 std::vector<Case> AllCases() {
     const std::pair<const char*, Entry> entries[] = {{"LinkOutside", Entry::LinkOutside},
@@ -177,14 +182,17 @@ std::vector<Case> AllCases() {
     const std::tuple<const char*, std::string (*)(const HostileFiles&), bool> files[] = {
         {"KeptPartial", Partial, true},          {"InstalledBundle", Installed, false}, {"Module", Module, false},
         {"LocalManifest", LocalManifest, false}, {"Pending", Pending, false},           {"Progress", Progress, true},
-        {"Preferences", Preferences, false},     {"DailyLog", DailyLog, false},         {"Bundles", Bundles, false}};
+        {"Preferences", Preferences, false},     {"DailyLog", DailyLog, false},         {"Bundles", Bundles, false},
+        {"LogFolder", LogFolder, false}};
     std::vector<Case> cases;
     static std::deque<std::string> names;
     for (const auto& [file, where, isBeforeInstall] : files) {
         for (const auto& [entryName, entry] : entries) {
-            // `bundles` is a folder: a plain file stands for the folder case, and /dev/zero adds nothing to a link.
-            if (where == Bundles && entry == Entry::LinkToZero) continue;
-            const bool isPlainFile = where == Bundles && entry == Entry::Folder;
+            // `bundles` and `log` are folders: a plain file stands for the folder case, and /dev/zero adds nothing to a
+            // link.
+            const bool isFolder = where == Bundles || where == LogFolder;
+            if (isFolder && entry == Entry::LinkToZero) continue;
+            const bool isPlainFile = isFolder && entry == Entry::Folder;
             names.push_back(base::Concat(file, "As", isPlainFile ? "PlainFile" : entryName));
             cases.push_back({names.back().c_str(), where, isBeforeInstall, entry});
         }

@@ -99,7 +99,8 @@ bool IsLink(const std::string& path) {
 
 std::vector<std::string> List(const std::string& folder, Depth depth, bool folders) {
     // The listing itself takes the path as the system does, which must not lead it out of the guarded folder.
-    if (const detail::Place place(folder); place.IsGuarded() && !FolderExists(folder)) CheckIo(ENOTDIR, "list", folder);
+    if (const detail::Place place(folder); place.IsGuarded() && !FolderExists(folder))
+        CheckIo(StatusOf(folder) ? ENOTDIR : ENOENT, "list", folder);
     std::vector<std::string> paths;
     std::error_code error;
     for (fs::recursive_directory_iterator entry(folder, error); !error && entry != end(entry); entry.increment(error)) {
