@@ -126,8 +126,6 @@ protected:
     support::TempFolder outside;
 };
 
-std::string Bundles(const HostileFiles& test);
-
 TEST_P(HostileFiles, NeitherHoldTheStartNorLeadItOutsideAndHeal) {
     const Case& hostile = GetParam();
     if (!hostile.isBeforeInstall) ASSERT_TRUE(ReachedGame(PlayWithin("confirm"), 2));
@@ -152,7 +150,7 @@ TEST_P(HostileFiles, NeitherHoldTheStartNorLeadItOutsideAndHeal) {
     // it ends.
     if (std::string_view(hostile.name).starts_with("KeptPartial") && hostile.entry != Entry::Folder) return;
     if (std::string_view(hostile.name).starts_with("DailyLog")) return;
-    const bool isPlainFile = hostile.where == Bundles && hostile.entry == Entry::Folder;
+    const bool isPlainFile = IsFolderPlace(path) && hostile.entry == Entry::Folder;
     const char* found = isPlainFile                      ? "a file"
                         : hostile.entry == Entry::Fifo   ? "a FIFO"
                         : hostile.entry == Entry::Folder ? "a folder"
