@@ -267,6 +267,8 @@ TEST_F(PatchTransfer, AFileCutShortGoesOnFromItsBytesOrCostsOneFreshFetch) {
         const StreamTarget target = StreamTarget::Of(file.Entry(), out / "in/a/file");
         EXPECT_FALSE(Await(DownloadService::StreamFile(file.server.Url("/f"), target)));
         EXPECT_EQ(base::ReadFile(PartialPathOf(target)), file.body.substr(0, 600));
+        // The status was good, so the line says what went wrong after it.
+        EXPECT_TRUE(ConsoleHas("❌ HTTP 200: " + file.server.Url("/f") + " (")) << ConsoleText();
 
         file.server.Answer("/f", {.body = file.body});
         file.server.Tamper(each.spoil);

@@ -84,15 +84,17 @@ void LogFailure(const std::string& url, const std::string& path, const WriteResu
     LogFailedWrite(path, result);
 }
 
-/// A body that came too slowly is said to have, since its status tells nothing: that came before the body.
-void LogFailedRequest(const std::string& url, int status, const std::string& tooSlow) {
-    if (!tooSlow.empty()) return Console::Error(Format("❌ {0}: {1}", tooSlow, url));
-    Console::Error(Format("❌ HTTP {0}: {1}", status, url));
+/// A body that came too slowly is said to have, since its status tells nothing: that came before the body. So is the
+/// cause of a request that failed with no status or a good one, such as a line cut in mid-body.
+void LogFailedRequest(const std::string& url, int status, const std::string& error, bool isTooSlow) {
+    if (isTooSlow) return Console::Error(Format("❌ {0}: {1}", error, url));
+    if (status >= 400 || error.empty()) return Console::Error(Format("❌ HTTP {0}: {1}", status, url));
+    Console::Error(Format("❌ HTTP {0}: {1} ({2})", status, url, error));
 }
 
 void LogStreamFailure(const std::string& url, const std::string& path, const StreamResult& result) {
     if (result.written) return LogFailure(url, path, *result.written);
-    if (!result) LogFailedRequest(url, result.status, result.isTooSlow ? result.error : "");
+    if (!result) LogFailedRequest(url, result.status, result.error, result.isTooSlow);
 }
 
 }  // namespace
@@ -171,7 +173,7 @@ Task<bool> DownloadService::FetchFile(std::string url, std::string outputPath, F
     if (!fetched.written) {
         if (fetched.isTooLarge)
             LogRefusal(Format("❌ {0}: {1}: {2}", base::FileNameOf(outputPath), fetched.error, url));
-        LogFailedRequest(url, fetched.status, fetched.isTooSlow ? fetched.error : "");
+        LogFailedRequest(url, fetched.status, fetched.error, fetched.isTooSlow);
         co_return false;
     }
     LogFailure(url, outputPath, *fetched.written);
