@@ -96,12 +96,12 @@ void Narrator::OnDialogRequested(const lumbra::ObjectArray& request) {
 }
 
 void Narrator::OnProgressUpdated(const DownloadProgressInfo& info) {
+    if (info.totalFiles <= 0 || _hasSaidWhole) return;
     // The report's counts and speed, with the sizes that the run has by then, as the scene reads them.
     DownloadProgressInfo report = info;
     const DownloadProgressInfo run = HighSpeedBackgroundDownloader::Instance()->GetProgressInfo();
     report.bytesDownloaded = run.bytesDownloaded;
     report.totalBytes = run.totalBytes;
-    if (report.totalFiles <= 0 || _hasSaidWhole) return;
 
     const int percent = PercentOf(report);
     const double now = engine::Time::Real();

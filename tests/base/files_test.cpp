@@ -341,7 +341,8 @@ protected:
             {"NewFile",
              [](auto& path) {
                  auto file = NewFile::TryCreate(path);
-                 if (!file) return "file: new"s;
+                 // Where the system makes no file without a name, the cleared entry stays missing.
+                 if (!file) return "missing"s;
                  file->Write("new");
                  EXPECT_TRUE(file->Commit());
                  return "file: new"s;

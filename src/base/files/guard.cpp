@@ -63,6 +63,17 @@ std::atomic<bool> hasOpenat2 = true;
 
 int OpenTop(const std::string& folder) { return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }
 
+/// Moves `current` on to its folder `name`: 0, or the error, with `current` as it was. A link opened with O_NOFOLLOW
+/// is no folder, and ".." would lead out.
+int StepInto(int& current, std::string_view name) {
+    if (name == "..") return EXDEV;
+    const int next = openat(current, std::string(name).c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return errno;
+    close(current);
+    current = next;
+    return 0;
+}
+
 /// Opens the folder `way` below `top` without following a link: -1 and `errno` on failure. Closes `top`.
 int OpenWay(int top, const std::string& way) {
     if (way.empty()) return top;
@@ -79,22 +90,11 @@ int OpenWay(int top, const std::string& way) {
         }
         hasOpenat2.store(false, std::memory_order_relaxed);
     }
-    // Step by step: a link opened with O_NOFOLLOW is no folder.
     int current = top;
     int error = 0;
-    EachStep(way, [&](std::string_view name) {
-        if (name == "..") {
-            error = EXDEV;
-            return false;
-        }
-        const int next = openat(current, std::string(name).c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        error = next < 0 ? errno : 0;
-        close(current);
-        current = next;
-        return next >= 0;
-    });
+    EachStep(way, [&](std::string_view name) { return (error = StepInto(current, name)) == 0; });
     if (error != 0) {
-        if (current >= 0) close(current);
+        close(current);
         errno = error;
         return -1;
     }
@@ -123,9 +123,10 @@ bool RemoveEntry(int folder, const char* name, const std::string& path) {
     return Attempt(FileOperation::Delete, path, [&] { return unlinkat(folder, name, 0); }) == 0;
 }
 
-/// Removes the folder `name` in `folder` with all it holds, entering no link. Folders deeper than this stay.
+/// Folders deeper than this stay.
 constexpr int kDeepestFolder = 64;
 
+/// Removes the folder `name` in `folder` with all it holds, entering no link.
 bool RemoveTree(int folder, const char* name, const std::string& path, int depth) {
     if (depth > kDeepestFolder) return false;
     const int descriptor = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -151,6 +152,17 @@ bool RemoveTree(int folder, const char* name, const std::string& path, int depth
     return Attempt(FileOperation::DeleteFolder, path, [&] { return unlinkat(folder, name, AT_REMOVEDIR); }) == 0;
 }
 
+/// Removes what stands at `name` in `folder` unless it is what belongs there, and tells of it.
+bool ClearEntry(int folder, const std::string& name, const std::string& path, bool isFolderWanted) {
+    struct stat status{};
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (isFolderWanted ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode)) return false;
+    const bool isRemoved =
+        S_ISDIR(status.st_mode) ? RemoveTree(folder, name.c_str(), path, 0) : RemoveEntry(folder, name.c_str(), path);
+    if (isRemoved) TellCleared(path, status.st_mode, isFolderWanted);
+    return isRemoved;
+}
+
 bool Clear(const std::string& path, bool isFolderWanted) noexcept try {
     const auto guarded = GuardedFolder();
     if (!guarded) return false;
@@ -165,33 +177,13 @@ bool Clear(const std::string& path, bool isFolderWanted) noexcept try {
     std::string walked = *guarded;
     bool isRemoved = false;
     const bool isWayWhole = EachStep(last == below.npos ? "" : below.substr(0, last), [&](std::string_view step) {
-        if (step == "..") return false;
-        const std::string stepName(step);
-        walked = JoinPath(walked, stepName);
-        const int next = openat(current, stepName.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) {
-            // A link or a file where a folder belongs goes, and what lies beyond is missing.
-            if (errno == ENOTDIR || errno == ELOOP) {
-                struct stat status{};
-                const bool isKnown = fstatat(current, stepName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-                isRemoved = RemoveEntry(current, stepName.c_str(), walked);
-                if (isRemoved && isKnown) TellCleared(walked, status.st_mode, true);
-            }
-            return false;
-        }
-        close(current);
-        current = next;
-        return true;
+        walked = JoinPath(walked, step);
+        const int error = StepInto(current, step);
+        // A link or a file where a folder belongs goes, and what lies beyond is missing.
+        if (error == ENOTDIR || error == ELOOP) isRemoved = ClearEntry(current, std::string(step), walked, true);
+        return error == 0;
     });
-    if (isWayWhole) {
-        struct stat status{};
-        if (fstatat(current, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !(isFolderWanted ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode))) {
-            isRemoved = S_ISDIR(status.st_mode) ? RemoveTree(current, name.c_str(), path, 0)
-                                                : RemoveEntry(current, name.c_str(), path);
-            if (isRemoved) TellCleared(path, status.st_mode, isFolderWanted);
-        }
-    }
+    if (isWayWhole) isRemoved = ClearEntry(current, name, path, isFolderWanted);
     close(current);
     return isRemoved;
 } catch (...) {
@@ -230,11 +222,6 @@ Place::~Place() {
     const int error = errno;
     if (_isGuarded && _folder >= 0) close(_folder);
     errno = error;
-}
-
-bool IsRegular(int descriptor) {
-    struct stat status{};
-    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool ClearWay(const std::string& path) noexcept { return Clear(path, false); }

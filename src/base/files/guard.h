@@ -49,9 +49,6 @@ private:
     std::string _name;
 };
 
-/// Whether the open file is a regular one. Anything else (a FIFO, a device, a folder) is not one of the helpers' files.
-[[nodiscard]] bool IsRegular(int descriptor);
-
 /// Inside the guarded folder, removes what keeps `path` from being a regular file or missing: a link or anything but a
 /// folder on the way, and at the path anything but a regular file (a folder with all it holds). Answers whether
 /// something was removed, and never throws: what cannot be removed makes the caller's next step fail.
