@@ -1,8 +1,8 @@
 // hostile-mirror FOLDER PORT MODE SECONDS serves the files below FOLDER on 127.0.0.1:PORT, as a mirror that misbehaves
 // on purpose, and ends by itself after SECONDS. Manifests are served soundly, since they have time-outs of their own.
 // MODE is one of:
-//   drip:<ms>    every other file a byte at a time, <ms> apart;
-//   rate:<B/s>   every other file at that many bytes a second, each reply on its own line;
+//   drip:<ms>    every file but the manifests a byte at a time, <ms> apart;
+//   rate:<B/s>   every file but the manifests at that many bytes a second, each reply on its own line;
 //   refuse       416 to every request with a range, the whole file to the others.
 // Every answer is printed as "<status> <range or -> <path>", as it begins.
 

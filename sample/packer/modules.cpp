@@ -24,8 +24,10 @@ std::string SigningKey(const std::string& path, bool& isNew) {
     }
     std::string key = base::NewSigningKeys().privateKey;
     base::CreateFolder(base::FolderOf(path));
-    base::WriteFile(path, base::ToHex(key) + "\n");
+    // Made private while it is still empty, so that no other user may read the key at any moment.
+    base::WriteFile(path, "");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    base::WriteFile(path, base::ToHex(key) + "\n");
     isNew = true;
     return key;
 }

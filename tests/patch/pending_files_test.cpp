@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "base/files/files.h"
+#include "base/files/guard.h"
 #include "support/base/temp_folder.h"
 
 namespace lumbra::PatchDownloader {
@@ -19,10 +20,13 @@ constexpr const char* kOldForm = "- name: a\n  patchVer: 3\n- name: d/b\n  patch
 
 class Pending : public testing::Test {
 protected:
+    // The data folder is guarded, and that is what clears away what stands in the record's place.
     Pending() {
+        base::GuardFolder(folder.Path());
         folder.Write("local_patch_assets_Manifest.yaml",
                      "PatchVer: 3\nAssets:\n- name: a\n  patchVer: 3\n- name: installed\n  patchVer: 2\n");
     }
+    ~Pending() override { base::GuardFolder(""); }
 
     /// What a reading of the record finds: every local name as well when it is damaged.
     [[nodiscard]] PendingFiles Read() const { return PendingFiles(folder.Path()); }

@@ -11,7 +11,6 @@
 namespace {
 
 using support::Outcome;
-using support::Program;
 using testing::HasSubstr;
 
 constexpr const char* kMissingFile = "/b2fdab230a2c39f3595a947861863cb7";
@@ -33,14 +32,6 @@ public:
     using SystemTest::server;
     using SystemTest::SetRemoteSetting;
     using SystemTest::site;
-
-protected:
-    /// The daily log as the player prints it.
-    [[nodiscard]] std::string PrintedLog() const {
-        const Outcome log = Program({PlayerCommand({})[0], "--log", "--data", data.Path()}).Wait();
-        EXPECT_EQ(log.exitCode, 0) << log.errors;
-        return log.output;
-    }
 };
 
 void Replace(const support::TempFolder& folder, const std::string& file, const std::string& from,

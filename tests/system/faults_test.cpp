@@ -72,11 +72,6 @@ protected:
         server.Release();
     }
 
-    /// The daily log as the player prints it.
-    [[nodiscard]] std::string ReadableLog() const {
-        return support::Program({PlayerCommand({})[0], "--log", "--data", data.Path()}).Wait().output;
-    }
-
     /// The player offered a retry, and quit when that was declined.
     static void ExpectNoGame(const Outcome& outcome) {
         EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
@@ -279,7 +274,7 @@ TEST_F(Faults, ATornPendingRecordMeansOneCheckOfEveryDigest) {
     SetRemoteSetting("resv", 2);
     EXPECT_TRUE(ReachedGame(Play("confirm"), 2));
     EXPECT_THAT(Fetched(), testing::ElementsAre(last));
-    EXPECT_THAT(ReadableLog(),
+    EXPECT_THAT(PrintedLog(),
                 HasSubstr(base::Format("待更新记录已损坏，按摘要校验全部 {0} 个已安装文件", third.size())));
     // Once: the next start trusts the sizes again.
     EXPECT_TRUE(ReachedGame(Play(), 2));

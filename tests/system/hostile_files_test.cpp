@@ -155,8 +155,7 @@ TEST_P(HostileFiles, NeitherHoldTheStartNorLeadItOutsideAndHeal) {
                         : hostile.entry == Entry::Fifo   ? "a FIFO"
                         : hostile.entry == Entry::Folder ? "a folder"
                                                          : "a link";
-    std::string logs;
-    for (const std::string& file : base::ListFiles(data / "log")) logs += base::ReadFile(file);
+    const std::string logs = Log();
     EXPECT_THAT(logs, HasSubstr(base::Concat(found, " stood where ")));
     EXPECT_THAT(logs, HasSubstr(base::Concat("removed, so it counts as missing: ", path, "\"")));
 }

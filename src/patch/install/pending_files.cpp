@@ -57,6 +57,7 @@ std::optional<Record> ParseRecord(std::string_view text) {
     return record;
 }
 
+/// What stands at the path itself, a link or a FIFO included, without clearing it away as the file helpers would.
 std::filesystem::file_type TypeAt(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path, error);
@@ -65,27 +66,13 @@ std::filesystem::file_type TypeAt(const std::string& path) {
     return status.type();
 }
 
-/// A link itself goes, never what it leads to.
-void RemoveWhateverStands(const std::string& path) {
-    if (TypeAt(path) == std::filesystem::file_type::directory) {
-        base::DeleteFolder(path);
-    } else {
-        base::DeleteFile(path);
-    }
-}
-
 }  // namespace
 
 PendingFiles::PendingFiles(const std::string& folder) : _path(UnixPath::Combine(folder, kFileName)) {
-    const auto type = TypeAt(_path);
-    if (type == std::filesystem::file_type::not_found) return;
+    if (TypeAt(_path) == std::filesystem::file_type::not_found) return;
+    // In the data folder the read clears away what is no regular file, and says so in the log.
     std::optional<Record> record;
-    if (type == std::filesystem::file_type::regular) {
-        if (const std::optional<std::string> text = base::TryReadFile(_path)) record = ParseRecord(*text);
-    } else {
-        // In the data folder this look clears away what stands there, and says so in the log.
-        static_cast<void>(base::FileSize(_path));
-    }
+    if (const std::optional<std::string> text = base::TryReadFile(_path)) record = ParseRecord(*text);
     if (record) {
         Note(record->entries);
         _isUnflushed = record->isUnflushed;
@@ -127,13 +114,12 @@ void PendingFiles::Write() {
         base::AppendText(text, version);
         text += '\n';
     }
-    if (TypeAt(_path) != std::filesystem::file_type::regular) RemoveWhateverStands(_path);
     base::ReplaceFile(_path, text);
     _wasDamaged = false;
 }
 
 void PendingFiles::Clear() {
-    RemoveWhateverStands(_path);
+    base::DeleteFile(_path);
     _versions.clear();
     _caseless.clear();
     _wasDamaged = false;

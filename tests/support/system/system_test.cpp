@@ -127,6 +127,12 @@ std::string SystemTest::Log() const {
     return log;
 }
 
+std::string SystemTest::PrintedLog() const {
+    const Outcome log = Program({PlayerCommand({})[0], "--log", "--data", data.Path()}).Wait();
+    EXPECT_EQ(log.exitCode, 0) << log.errors;
+    return log.output;
+}
+
 testing::AssertionResult SystemTest::ReachedGame(const Outcome& outcome, int version) const {
     if (outcome.exitCode != 0 ||
         !base::Contains(outcome.output, base::Concat("sample game ready: patch ", version, "\n"))) {

@@ -47,6 +47,8 @@ protected:
     [[nodiscard]] std::vector<std::string> Fetched() const;
     /// The daily log.
     [[nodiscard]] std::string Log() const;
+    /// The daily log as `player --log` prints it.
+    [[nodiscard]] std::string PrintedLog() const;
 
     /// Whether the run ended in the game, and the game found that patch version with just its files installed.
     [[nodiscard]] testing::AssertionResult ReachedGame(const Outcome& outcome, int version) const;
