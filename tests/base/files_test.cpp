@@ -291,9 +291,11 @@ TEST_F(Files, DeletingAFolderDoesNotFollowLinks) {
 }
 
 /// A folder whose files are outside input, beside one that stands for the rest of the disk.
-class GuardedFiles : public Files {
+/// With `openat2`, and folder by folder as where the system has none.
+class GuardedFiles : public Files, public testing::WithParamInterface<bool> {
 protected:
     GuardedFiles() {
+        detail::WalkFolderByFolder(GetParam());
         GuardFolder(folder.Path());
         OnClearedEntry(&Note);
         elsewhere.Write("target", "outside");
@@ -302,6 +304,7 @@ protected:
     ~GuardedFiles() override {
         OnClearedEntry(nullptr);
         GuardFolder("");
+        detail::WalkFolderByFolder(false);
     }
 
     /// What the guard told of the entries it removed since the last call, one "path: found, wanted" each.
@@ -372,7 +375,7 @@ private:
     static inline std::vector<std::string> notes;
 };
 
-TEST_F(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissing) {
+TEST_P(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissing) {
     // Each entry, what the guard calls it, and how to plant it.
     const std::tuple<const char*, const char*, std::function<void(const std::string&)>> entries[] = {
         {"link to a file elsewhere", "a link",
@@ -412,7 +415,7 @@ TEST_F(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissin
     }
 }
 
-TEST_F(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
+TEST_P(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
     const std::tuple<const char*, const char*, std::function<void(const std::string&)>> entries[] = {
         {"link to a folder elsewhere", "a link",
          [&](auto& at) { ASSERT_EQ(symlink((elsewhere / "folder").c_str(), at.c_str()), 0); }},
@@ -446,7 +449,7 @@ TEST_F(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
     }
 }
 
-TEST_F(GuardedFiles, SoundFilesTakeTheSameStepsAndPathsElsewhereAreTakenAsTheSystemDoes) {
+TEST_P(GuardedFiles, SoundFilesTakeTheSameStepsAndPathsElsewhereAreTakenAsTheSystemDoes) {
     std::vector<FileOperation> steps;
     faults.FailWhen([&](FileOperation operation, auto&) {
         steps.push_back(operation);
@@ -474,6 +477,9 @@ TEST_F(GuardedFiles, SoundFilesTakeTheSameStepsAndPathsElsewhereAreTakenAsTheSys
     EXPECT_THAT([&] { (void)ListFiles(elsewhere / "data/missing"); },
                 ThrowsMessage<IoError>(HasSubstr("No such file or directory")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Walks, GuardedFiles, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FolderByFolder" : "Openat2"; });
 
 TEST_F(Files, ContentIsCheckedAgainstWhatTheManifestKnows) {
     const std::pair<ExpectedContent, Integrity> cases[] = {

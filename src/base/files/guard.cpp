@@ -202,6 +202,8 @@ void OnClearedEntry(ClearedEntryHook hook) { clearedEntryHook.store(hook, std::m
 
 namespace detail {
 
+void WalkFolderByFolder(bool isOn) { hasOpenat2.store(!isOn, std::memory_order_relaxed); }
+
 Place::Place(const std::string& path) : _folder(AT_FDCWD) {
     const auto guarded = GuardedFolder();
     const std::string_view below = guarded ? Below(path, *guarded) : std::string_view();

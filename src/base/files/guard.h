@@ -60,5 +60,9 @@ bool ClearWayToFolder(const std::string& path) noexcept;
 /// Whether an error of opening, making or renaming says that something other than a regular file stands in the way.
 [[nodiscard]] bool IsInTheWay(int error);
 
+/// Makes the helpers walk a guarded path one folder at a time, as they do where the system has no `openat2`, or lets
+/// them try it again. For the tests of that walk, which this system would otherwise never take.
+void WalkFolderByFolder(bool isOn);
+
 }  // namespace detail
 }  // namespace base
