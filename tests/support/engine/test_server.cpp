@@ -14,8 +14,12 @@
 #include "engine/net/network.h"
 #include "support/engine/test_certificates.h"
 
-/// The library is not instrumented, so the sanitizer sees its statics being made but not their guards.
-extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libcpp-httplib.so\n"; }
+/// The library is not instrumented, so the sanitizer sees its statics being made but not their guards. Its patterns,
+/// compiled on the connections' threads, fill the standard library's cache of narrowed characters, each entry with the
+/// same value whoever writes it first.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libcpp-httplib.so\nrace:std::ctype<char>::narrow\n";
+}
 
 namespace support {
 namespace {
