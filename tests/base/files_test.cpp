@@ -36,8 +36,17 @@ using testing::ThrowsMessage;
 
 class Files : public testing::Test {
 protected:
+    /// Makes `steps` record each step that the helpers take from now on, failing none.
+    void RecordSteps() {
+        faults.FailWhen([this](FileOperation operation, auto&) {
+            steps.push_back(operation);
+            return false;
+        });
+    }
+
     support::TempFolder folder;
     support::FileFaults faults;
+    std::vector<FileOperation> steps;
 };
 
 TEST_F(Files, AFailureAtAnyStepOfAReplacementIsReportedAndLeavesOneWholeFile) {
@@ -66,11 +75,7 @@ TEST_F(Files, AFailureAtAnyStepOfAReplacementIsReportedAndLeavesOneWholeFile) {
 }
 
 TEST_F(Files, ADurableReplacementFlushesTheBytesBeforeTheRenameAndTheNameAfterIt) {
-    std::vector<FileOperation> steps;
-    faults.FailWhen([&](FileOperation operation, auto&) {
-        steps.push_back(operation);
-        return false;
-    });
+    RecordSteps();
     ReplaceFile(folder / "file", "x");
     EXPECT_EQ(Join(std::exchange(steps, {}), " "), "Open Write Sync Close Rename Sync");
     ReplaceFile(folder / "file", "x", Flush::Deferred);
@@ -387,10 +392,10 @@ TEST_P(GuardedFiles, WhatIsNoRegularFileWhereOneBelongsIsClearedAndTheFileMissin
         {"folder", "a folder",
          [&](auto& at) { folder.Write(at.substr(folder.Path().size() + 1) + "/deep/inside", "x"); }},
     };
-    const auto steps = Steps();
+    const auto table = Steps();
     for (const std::string name : {"file", "sub/file"}) {
         for (const auto& [entry, kind, plant] : entries) {
-            for (const auto& [step, run] : steps) {
+            for (const auto& [step, run] : table) {
                 const std::string path = folder / name;
                 CreateFolder(FolderOf(path));
                 plant(path);
@@ -422,10 +427,10 @@ TEST_P(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
         {"file", "a file", [&](auto& at) { WriteFile(at, "plain"); }},
         {"FIFO", "a FIFO", [&](auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
     };
-    const auto steps = Steps();
+    const auto table = Steps();
     for (const std::string way : {"bundles", "a/bundles"}) {
         for (const auto& [entry, kind, plant] : entries) {
-            for (const auto& [step, run] : steps) {
+            for (const auto& [step, run] : table) {
                 CreateFolder(FolderOf(folder / way));
                 plant(folder / way);
                 const std::string path = folder / (way + "/file");
@@ -450,11 +455,7 @@ TEST_P(GuardedFiles, ALinkOrAFileWhereAFolderBelongsIsClearedAndNeverEntered) {
 }
 
 TEST_P(GuardedFiles, SoundFilesTakeTheSameStepsAndPathsElsewhereAreTakenAsTheSystemDoes) {
-    std::vector<FileOperation> steps;
-    faults.FailWhen([&](FileOperation operation, auto&) {
-        steps.push_back(operation);
-        return false;
-    });
+    RecordSteps();
     ReplaceFile(folder / "a/file", "x");
     steps.clear();
     ReplaceFile(folder / "a/file", "y");
